@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+
+#include "engine/conversion_settings.h"
+
+namespace orvessa::engine {
+
+// Everything the conversion engine needs of the window it runs in. The main window implements
+// it on its live controls; tests and the benchmark driver use a headless host. The engine asks
+// for the settings anew at each step of each file and never keeps them from one file to the next.
+class EngineHost {
+ public:
+  virtual ~EngineHost() = default;
+
+  // The options as the window shows them at this moment.
+  virtual ConversionSettings CurrentSettings() const = 0;
+
+  // The file step of the batch progress display: the bar advances by one, the status line
+  // reads "<value> of <total> (hit esc to stop)", and the window is redrawn at once.
+  virtual void StepProgress(int itemCount) = 0;
+
+  // Hands control to the event loop once (the walk's and the count's yield per folder entry).
+  virtual void YieldToEventLoop() = 0;
+
+  // Whether Escape is held down at this moment.
+  virtual bool EscapeHeld() const = 0;
+
+  // A plain modal message box with the given text ("application error in ...").
+  virtual void ShowMessage(const std::string& text) = 0;
+
+  // The error reporter (UpdateProtocoll): exception reports of the walk, the count and the scaler.
+  virtual void ReportError(const std::string& text) = 0;
+};
+
+}  // namespace orvessa::engine

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+
+namespace orvessa::framework {
+
+// Writes a file so that nobody ever finds it half-written. The bytes go to a hidden temporary
+// file in the target's folder; Commit() renames it over the target in one step. A write that
+// fails, or an AtomicFile destroyed without Commit(), removes the temporary, so an earlier file
+// of the target's name stays whole. The target itself is never opened for writing.
+class AtomicFile {
+ public:
+  explicit AtomicFile(std::filesystem::path target);
+  ~AtomicFile();
+  AtomicFile(const AtomicFile&) = delete;
+  AtomicFile& operator=(const AtomicFile&) = delete;
+
+  // False when the temporary could not be created (no folder, no permission, no space).
+  bool IsOpen() const { return stream_ != nullptr; }
+  // The temporary's stream, opened for binary writing; null when !IsOpen().
+  std::FILE* Stream() const { return stream_; }
+  const std::filesystem::path& TemporaryPath() const { return temporary_; }
+
+  // Flushes and closes the temporary and moves it over the target. False when any write,
+  // the flush or the rename failed; the temporary is then gone and the target unchanged.
+  bool Commit();
+
+ private:
+  void Discard();
+
+  std::filesystem::path target_;
+  std::filesystem::path temporary_;
+  std::FILE* stream_ = nullptr;
+};
+
+}  // namespace orvessa::framework

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace orvessa::framework {
+
+// A reference to a file or folder that may or may not exist. Names are the file system's own
+// bytes: nothing is decoded, so any name (spaces, Unicode, bytes that are no UTF-8) survives.
+// A default-constructed FolderItem is nil; asking a nil item anything raises NilObjectException.
+class FolderItem {
+ public:
+  FolderItem() = default;
+  explicit FolderItem(std::filesystem::path path);
+
+  bool IsNil() const { return path_.empty(); }
+  explicit operator bool() const { return !IsNil(); }
+
+  std::string Name() const;
+  std::string AbsolutePath() const;
+  const std::filesystem::path& Path() const;
+
+  // The folder that holds this item; nil for the file system's root.
+  FolderItem Parent() const;
+  // The entry of the given name inside this folder, whether it exists or not.
+  FolderItem Child(const std::string& name) const;
+
+  bool Exists() const;
+  // True for a folder, and for a link that leads to one.
+  bool Directory() const;
+  bool Visible() const;
+  bool IsWriteable() const;
+  bool IsSymbolicLink() const;
+
+  // Creates this item as a folder. Succeeds when a folder of that name exists already.
+  bool CreateAsFolder() const;
+
+  // The number of entries of this folder, read from one listing that Item() then indexes:
+  // entries that appear or vanish later do not shift the indexes of the others.
+  int Count() const;
+  // Entry i (1 to Count()) of that listing, or nil when it is out of range or has vanished.
+  FolderItem Item(int index) const;
+
+  friend bool operator==(const FolderItem& a, const FolderItem& b) { return a.path_ == b.path_; }
+
+ private:
+  void RequireNotNil() const;
+
+  std::filesystem::path path_;
+  mutable std::shared_ptr<std::vector<std::filesystem::path>> listing_;
+};
+
+}  // namespace orvessa::framework

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QImage>
+#include <cstdint>
+
+namespace orvessa::framework {
+
+// An in-memory raster picture of depth 32: every pixel is 0xffRRGGBB. The pixels are shared
+// between copies until one of them writes, so passing a Picture by value is cheap. A
+// default-constructed Picture is null: the "nothing" that readers and operations return on failure.
+class Picture {
+ public:
+  Picture() = default;
+  // A new picture of the given size, all black. Null when the size is outside the picture
+  // limits or the memory cannot be had.
+  Picture(int width, int height);
+  // Takes over an image; it is converted to the 32-bit RGB layout when it has another.
+  explicit Picture(QImage image);
+
+  bool IsNull() const { return image_.isNull(); }
+  explicit operator bool() const { return !IsNull(); }
+
+  int Width() const { return image_.width(); }
+  int Height() const { return image_.height(); }
+
+  // Rows of Width() pixels. The non-const form detaches a shared picture first.
+  uint32_t* Row(int y) { return reinterpret_cast<uint32_t*>(image_.scanLine(y)); }
+  const uint32_t* Row(int y) const {
+    return reinterpret_cast<const uint32_t*>(image_.constScanLine(y));
+  }
+  // Distance in pixels (not bytes) from one row to the next.
+  qsizetype Stride() const { return image_.bytesPerLine() / 4; }
+
+  const QImage& Image() const { return image_; }
+  QImage& Image() { return image_; }
+
+  // True when both share one pixel buffer: the same picture object in the framework's sense.
+  bool SameObject(const Picture& other) const;
+
+ private:
+  QImage image_;
+};
+
+inline uint32_t Rgb(uint8_t r, uint8_t g, uint8_t b) {
+  return 0xff000000u | (uint32_t{r} << 16) | (uint32_t{g} << 8) | b;
+}
+inline uint8_t Red(uint32_t p) { return static_cast<uint8_t>(p >> 16); }
+inline uint8_t Green(uint32_t p) { return static_cast<uint8_t>(p >> 8); }
+inline uint8_t Blue(uint32_t p) { return static_cast<uint8_t>(p); }
+
+}  // namespace orvessa::framework

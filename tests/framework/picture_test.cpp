@@ -1,0 +1,36 @@
+#include "framework/picture.h"
+
+#include <gtest/gtest.h>
+
+#include "framework/picture_limits.h"
+
+namespace orvessa::framework {
+namespace {
+
+TEST(PictureTest, NewPictureIsBlackRgb32) {
+  Picture picture(3, 2);
+  ASSERT_FALSE(picture.IsNull());
+  EXPECT_EQ(picture.Width(), 3);
+  EXPECT_EQ(picture.Height(), 2);
+  EXPECT_EQ(picture.Row(1)[2], 0xff000000u);
+}
+
+TEST(PictureTest, SizesOutsideTheLimitsGiveNull) {
+  const struct {
+    int w, h;
+  } cases[] = {{0, 1}, {1, 0}, {-5, 5}, {65536, 1}, {40000, 40000}};
+  for (auto c : cases) EXPECT_TRUE(Picture(c.w, c.h).IsNull()) << c.w << "x" << c.h;
+  EXPECT_TRUE(WithinPictureLimits(65535, 16384));
+}
+
+TEST(PictureTest, CopiesShareUntilOneWrites) {
+  Picture a(2, 2);
+  Picture b = a;
+  EXPECT_TRUE(a.SameObject(b));
+  b.Row(0)[0] = Rgb(1, 2, 3);
+  EXPECT_FALSE(a.SameObject(b));
+  EXPECT_EQ(a.Row(0)[0], 0xff000000u);
+}
+
+}  // namespace
+}  // namespace orvessa::framework

@@ -42,7 +42,9 @@ AtomicFile::AtomicFile(std::filesystem::path target) : target_(std::move(target)
   if (!stream_) temporary_.clear();
 }
 
-AtomicFile::~AtomicFile() { Discard(); }
+AtomicFile::~AtomicFile() {
+  Discard();
+}
 
 void AtomicFile::Discard() {
   if (stream_) {

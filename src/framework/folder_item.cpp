@@ -65,7 +65,9 @@ bool FolderItem::Directory() const {
   return fs::is_directory(path_, ec);
 }
 
-bool FolderItem::Visible() const { return !Name().starts_with('.'); }
+bool FolderItem::Visible() const {
+  return !Name().starts_with('.');
+}
 
 bool FolderItem::IsWriteable() const {
   RequireNotNil();

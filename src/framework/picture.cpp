@@ -12,9 +12,8 @@ Picture::Picture(int width, int height) {
 
 Picture::Picture(QImage image) {
   if (image.isNull() || !WithinPictureLimits(image.width(), image.height())) return;
-  image_ = image.format() == QImage::Format_RGB32
-               ? std::move(image)
-               : image.convertToFormat(QImage::Format_RGB32);
+  image_ = image.format() == QImage::Format_RGB32 ? std::move(image)
+                                                  : image.convertToFormat(QImage::Format_RGB32);
 }
 
 bool Picture::SameObject(const Picture& other) const {

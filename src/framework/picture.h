@@ -44,8 +44,14 @@ class Picture {
 inline uint32_t Rgb(uint8_t r, uint8_t g, uint8_t b) {
   return 0xff000000u | (uint32_t{r} << 16) | (uint32_t{g} << 8) | b;
 }
-inline uint8_t Red(uint32_t p) { return static_cast<uint8_t>(p >> 16); }
-inline uint8_t Green(uint32_t p) { return static_cast<uint8_t>(p >> 8); }
-inline uint8_t Blue(uint32_t p) { return static_cast<uint8_t>(p); }
+inline uint8_t Red(uint32_t p) {
+  return static_cast<uint8_t>(p >> 16);
+}
+inline uint8_t Green(uint32_t p) {
+  return static_cast<uint8_t>(p >> 8);
+}
+inline uint8_t Blue(uint32_t p) {
+  return static_cast<uint8_t>(p);
+}
 
 }  // namespace orvessa::framework

@@ -16,9 +16,7 @@ TEST(PictureTest, NewPictureIsBlackRgb32) {
 }
 
 TEST(PictureTest, SizesOutsideTheLimitsGiveNull) {
-  const struct {
-    int w, h;
-  } cases[] = {{0, 1}, {1, 0}, {-5, 5}, {65536, 1}, {40000, 40000}};
+  const struct { int w, h; } cases[] = {{0, 1}, {1, 0}, {-5, 5}, {65536, 1}, {40000, 40000}};
   for (auto c : cases) EXPECT_TRUE(Picture(c.w, c.h).IsNull()) << c.w << "x" << c.h;
   EXPECT_TRUE(WithinPictureLimits(65535, 16384));
 }

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "framework/picture.h"
+
+namespace orvessa::framework {
+
+// Decodes a whole JPEG held in memory (baseline, progressive, arithmetic; grey, YCbCr, RGB,
+// CMYK and YCCK) into a picture as it was stored, without applying any EXIF orientation.
+// Null for anything it cannot decode; libjpeg's own messages are never printed.
+Picture DecodeJpeg(std::span<const uint8_t> bytes);
+
+}  // namespace orvessa::framework

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "framework/picture.h"
+
+namespace orvessa::framework {
+
+// Turns a picture stored under an EXIF/TIFF orientation (1 to 8) into the upright picture that
+// viewers show. Values outside 2..8 return the picture unchanged.
+Picture ApplyOrientation(const Picture& stored, int orientation);
+
+}  // namespace orvessa::framework

@@ -1,0 +1,30 @@
+#include "kit/plugin_registry.h"
+
+#include <map>
+#include <string>
+
+#include "kit/operation_table.h"
+#include "kit/signatures.h"
+
+namespace orvessa::kit {
+
+namespace {
+
+using Registry = std::map<std::string, std::any, std::less<>>;
+
+Registry MakeRegistry() {
+  Registry registry;
+  // Each operation is listed here once its implementation exists, as
+  //   registry[signature::kName] = decltype(OperationTable::Member)(&Function);
+  return registry;
+}
+
+}  // namespace
+
+std::any LookupPluginEntrypoint(std::string_view signature) {
+  static const Registry registry = MakeRegistry();
+  auto entry = registry.find(signature);
+  return entry == registry.end() ? std::any() : entry->second;
+}
+
+}  // namespace orvessa::kit

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "kit/operation_table.h"
+#include "kit/picture_services_check.h"
 #include "kit/signatures.h"
 
 namespace orvessa::kit {
@@ -16,6 +17,8 @@ Registry MakeRegistry() {
   Registry registry;
   // Each operation is listed here once its implementation exists, as
   //   registry[signature::kName] = decltype(OperationTable::Member)(&Function);
+  registry[signature::kQTCrossFadeEffect] =
+      decltype(OperationTable::GetQTCrossFadeEffect)(&PictureServicesAnswer);
   return registry;
 }
 

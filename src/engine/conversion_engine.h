@@ -1,0 +1,73 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/engine_host.h"
+#include "framework/folder_item.h"
+#include "framework/picture.h"
+
+namespace orvessa::engine {
+
+// The conversion of one picture file or of a whole folder tree, with the run state that the
+// main window shows: the log, the name of the file in work and the number of files counted.
+// Settings, progress, the yield, Escape and every message reach the window through the host.
+class ConversionEngine {
+ public:
+  explicit ConversionEngine(EngineHost& host) : host_(host) {}
+
+  // The conversion log: one line per noted problem, each ending in "\n".
+  std::string Protokoll;
+  // The base name, with its trailing ".", of the file in work; it ends the log lines of the
+  // transform and the write.
+  std::string CurrentFileName;
+  // The visible files of the source tree, counted by p_CountItems.
+  int ItemCount = 0;
+  // The file of a single conversion; its folder receives the output.
+  framework::FolderItem SourceFile;
+  // The target folder of a batch. When it is set before the count, the count leaves out the
+  // run's output folder should it lie inside the source tree (the walk does so in any case).
+  framework::FolderItem TargetFolder;
+
+  void p_UpdateProtokoll(const std::string& message);
+
+  // Adds the visible files of the tree below the folder to ItemCount.
+  void p_CountItems(const framework::FolderItem& folder);
+  // Mirrors the tree below the source inside the target (the top folder named with "_conv"
+  // appended) and converts every visible file into it. Holding Escape stops the walk.
+  void p_Convert(const framework::FolderItem& source, const framework::FolderItem& target,
+                 bool topLevel);
+  void p_ConvertFile(const framework::FolderItem& file, const framework::FolderItem& outputFolder);
+  // Converts the file into the folder of SourceFile: the file written, or null.
+  framework::FolderItem p_ConvertSingleFile(const framework::FolderItem& file);
+
+  framework::Picture p_PictureLoad(const framework::FolderItem& file, const std::string& extension);
+  framework::FolderItem p_PictureSave(const framework::FolderItem& file,
+                                      const framework::Picture& picture,
+                                      const std::string& targetExtension);
+  // Takes the picture by value: a caller that moves it in lets the in-place steps work on
+  // its pixels without a copy.
+  framework::Picture p_PictureConvert(framework::Picture pic);
+
+ private:
+  // The folders that the count or the walk is inside, outermost first, and the run's output
+  // folder, all as canonical paths: neither is ever entered again, so no link leads the run
+  // in circles and no run descends into its own output.
+  struct TreeGuard {
+    std::filesystem::path OutputFolder;
+    std::vector<std::filesystem::path> Ancestors;
+  };
+  class EnteredFolder;
+
+  bool IsGuarded(const framework::FolderItem& folder) const;
+  // Reads and transforms a file, logging a failure of either step: the picture, or null.
+  framework::Picture ReadAndTransform(const framework::FolderItem& file, const std::string& name,
+                                      const std::string& extension);
+  std::string TargetExtension(const std::string& sourceExtension) const;
+
+  EngineHost& host_;
+  TreeGuard guard_;
+};
+
+}  // namespace orvessa::engine

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/engine_host.h"
+#include "framework/picture.h"
+
+namespace orvessa::engine {
+
+// Makes a copy of a picture resized to a given width or height, keeping its proportions.
+// Failures are reported through the host's error reporter and give nothing (or 0).
+class ImageSizeClass {
+ public:
+  explicit ImageSizeClass(EngineHost& host) : host_(host) {}
+
+  // The width (when positive) or else the height decides the factor; both sides of the new
+  // picture are the source's times that factor.
+  framework::Picture GetSizedPicture(const framework::Picture& source, int width, int height);
+  int GetWidth();
+  int GetHeight();
+
+  double Factor = 0;
+
+ protected:
+  framework::Picture MyPicture;
+
+ private:
+  int ScaledSide(int side) const;
+
+  EngineHost& host_;
+};
+
+}  // namespace orvessa::engine

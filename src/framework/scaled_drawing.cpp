@@ -1,0 +1,166 @@
+#include "framework/scaled_drawing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace orvessa::framework {
+
+namespace {
+
+constexpr int kWeightBits = 14;
+constexpr int32_t kWeightOne = 1 << kWeightBits;
+constexpr int32_t kRounding = kWeightOne / 2;
+constexpr int kChannels = 4;
+
+// For each new pixel along one axis: the first source pixel it reads and TapCount weights in
+// fixed point that sum to kWeightOne. Every window lies inside the source, so no pass tests
+// bounds; a window shorter than TapCount is padded with zero weights.
+struct AxisWeights {
+  int TapCount = 0;
+  std::vector<int> First;
+  std::vector<int16_t> Weights;
+
+  const int16_t* Of(int index) const { return Weights.data() + size_t(index) * TapCount; }
+};
+
+struct Tap {
+  int Source;
+  double Weight;
+};
+
+// The source pixels that new pixel i covers along an axis that shrinks, each weighted by the
+// share of its width inside the new pixel.
+void AreaTaps(int i, int sourceSize, int newSize, std::vector<Tap>& taps) {
+  const double scale = double(sourceSize) / newSize;
+  const double begin = i * scale;
+  const double end = std::min((i + 1) * scale, double(sourceSize));
+  for (int j = int(begin); j < sourceSize && j < end; ++j) {
+    const double overlap = std::min(end, j + 1.0) - std::max(begin, double(j));
+    if (overlap > 0) taps.push_back({j, overlap});
+  }
+}
+
+// The two source pixels around the centre of new pixel i along an axis that grows, weighted by
+// their distance; at the edges the outermost pixel stands for those beyond it.
+void LinearTaps(int i, int sourceSize, int newSize, std::vector<Tap>& taps) {
+  const double centre = (i + 0.5) * sourceSize / newSize - 0.5;
+  const double left = std::floor(centre);
+  const double fraction = centre - left;
+  const int first = std::clamp(int(left), 0, sourceSize - 1);
+  const int second = std::clamp(int(left) + 1, 0, sourceSize - 1);
+  taps.push_back({first, 1.0 - fraction});
+  if (second == first) {
+    taps.back().Weight = 1.0;
+  } else {
+    taps.push_back({second, fraction});
+  }
+}
+
+// Rounds the weights to fixed point and gives the rounding error to the heaviest tap, so that
+// every window sums to exactly kWeightOne.
+void StoreWindow(const std::vector<Tap>& taps, int sourceSize, int index, AxisWeights& axis) {
+  double total = 0;
+  for (const Tap& tap : taps) total += tap.Weight;
+  const int first = std::min(taps.front().Source, sourceSize - axis.TapCount);
+  axis.First[index] = first;
+  int16_t* weights = axis.Weights.data() + size_t(index) * axis.TapCount;
+  int32_t sum = 0;
+  int heaviest = 0;
+  for (const Tap& tap : taps) {
+    const int slot = tap.Source - first;
+    weights[slot] = int16_t(std::lround(tap.Weight / total * kWeightOne));
+    sum += weights[slot];
+    if (weights[slot] > weights[heaviest]) heaviest = slot;
+  }
+  weights[heaviest] = int16_t(weights[heaviest] + kWeightOne - sum);
+}
+
+void ComputeWeights(int sourceSize, int newSize, AxisWeights& axis) {
+  const bool shrinks = newSize < sourceSize;
+  const int tapCount =
+      shrinks ? std::min(sourceSize, int(std::ceil(double(sourceSize) / newSize)) + 1) : 2;
+  axis.TapCount = std::min(tapCount, sourceSize);
+  axis.First.assign(size_t(newSize), 0);
+  axis.Weights.assign(size_t(newSize) * axis.TapCount, 0);
+  std::vector<Tap> taps;
+  for (int i = 0; i < newSize; ++i) {
+    taps.clear();
+    if (shrinks) {
+      AreaTaps(i, sourceSize, newSize, taps);
+    } else {
+      LinearTaps(i, sourceSize, newSize, taps);
+    }
+    StoreWindow(taps, sourceSize, i, axis);
+  }
+}
+
+void AccumulateRow(int32_t* __restrict sums, const uint8_t* __restrict row, int32_t weight,
+                   size_t count) {
+#pragma GCC ivdep
+  for (size_t i = 0; i < count; ++i) sums[i] += weight * row[i];
+}
+
+void NarrowRow(uint8_t* __restrict row, const int32_t* __restrict sums, size_t count) {
+#pragma GCC ivdep
+  for (size_t i = 0; i < count; ++i) row[i] = uint8_t((sums[i] + kRounding) >> kWeightBits);
+}
+
+// One new row from a row already resampled vertically (kChannels bytes per source pixel).
+void ResampleHorizontally(uint32_t* __restrict out, const uint8_t* __restrict row,
+                          const AxisWeights& axis, int newWidth) {
+  const int taps = axis.TapCount;
+  for (int x = 0; x < newWidth; ++x) {
+    const uint8_t* pixels = row + size_t(axis.First[x]) * kChannels;
+    const int16_t* weights = axis.Of(x);
+    int32_t blue = kRounding, green = kRounding, red = kRounding;
+    for (int k = 0; k < taps; ++k) {
+      const int32_t weight = weights[k];
+      blue += weight * pixels[k * kChannels + 0];
+      green += weight * pixels[k * kChannels + 1];
+      red += weight * pixels[k * kChannels + 2];
+    }
+    out[x] = 0xff000000u | (uint32_t(red >> kWeightBits) << 16) |
+             (uint32_t(green >> kWeightBits) << 8) | uint32_t(blue >> kWeightBits);
+  }
+}
+
+// Buffers kept from one picture to the next, so a batch does not allocate per file.
+struct Workspace {
+  AxisWeights Horizontal;
+  AxisWeights Vertical;
+  std::vector<int32_t> Sums;
+  std::vector<uint8_t> Row;
+};
+
+}  // namespace
+
+void DrawPictureScaled(Picture& destination, const Picture& source) {
+  if (destination.IsNull() || source.IsNull()) return;
+  static_assert(sizeof(uint32_t) == kChannels);
+  thread_local Workspace work;
+  const int newWidth = destination.Width();
+  const int newHeight = destination.Height();
+  ComputeWeights(source.Width(), newWidth, work.Horizontal);
+  ComputeWeights(source.Height(), newHeight, work.Vertical);
+
+  const size_t rowBytes = size_t(source.Width()) * kChannels;
+  work.Sums.resize(rowBytes);
+  work.Row.resize(rowBytes);
+  for (int y = 0; y < newHeight; ++y) {
+    std::fill(work.Sums.begin(), work.Sums.end(), 0);
+    const int16_t* weights = work.Vertical.Of(y);
+    for (int k = 0; k < work.Vertical.TapCount; ++k) {
+      if (weights[k] == 0) continue;
+      const auto* sourceRow =
+          reinterpret_cast<const uint8_t*>(source.Row(work.Vertical.First[y] + k));
+      AccumulateRow(work.Sums.data(), sourceRow, weights[k], rowBytes);
+    }
+    NarrowRow(work.Row.data(), work.Sums.data(), rowBytes);
+    ResampleHorizontally(destination.Row(y), work.Row.data(), work.Horizontal, newWidth);
+  }
+}
+
+}  // namespace orvessa::framework

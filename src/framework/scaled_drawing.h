@@ -1,0 +1,12 @@
+#pragma once
+
+#include "framework/picture.h"
+
+namespace orvessa::framework {
+
+// Graphics.DrawPicture of a whole picture scaled into the whole of another. A reduction averages
+// the area that each new pixel covers; an enlargement interpolates linearly between the nearest
+// pixels. Either way a flat picture stays exactly flat. Does nothing when either picture is null.
+void DrawPictureScaled(Picture& destination, const Picture& source);
+
+}  // namespace orvessa::framework

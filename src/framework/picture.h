@@ -37,8 +37,13 @@ class Picture {
   // True when both share one pixel buffer: the same picture object in the framework's sense.
   bool SameObject(const Picture& other) const;
 
+  // 1: white pixels are drawn as transparent when the picture is shown; 0: drawn as they are.
+  int Transparent() const { return transparent_; }
+  void SetTransparent(int transparent) { transparent_ = transparent; }
+
  private:
   QImage image_;
+  int transparent_ = 0;
 };
 
 inline uint32_t Rgb(uint8_t r, uint8_t g, uint8_t b) {

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
+#include <QWidget>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -29,5 +31,14 @@ int main(int argc, char** argv) {
   qInstallMessageHandler(DropPlatformNoise);
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  const int result = RUN_ALL_TESTS();
+  // Windows that a test left open go before the application does.
+  for (;;) {
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    const auto parentless = std::find_if(windows.begin(), windows.end(),
+                                         [](QWidget* w) { return w->parentWidget() == nullptr; });
+    if (parentless == windows.end()) break;
+    delete *parentless;
+  }
+  return result;
 }

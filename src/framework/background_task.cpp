@@ -1,0 +1,11 @@
+#include "framework/background_task.h"
+
+#include <QCoreApplication>
+
+namespace orvessa::framework {
+
+void RuntimeBackgroundTask() {
+  QCoreApplication::processEvents();
+}
+
+}  // namespace orvessa::framework

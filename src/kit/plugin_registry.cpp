@@ -3,6 +3,8 @@
 #include <map>
 #include <string>
 
+#include "kit/jpeg/jpeg_reader.h"
+#include "kit/jpeg/jpeg_writer.h"
 #include "kit/operation_table.h"
 #include "kit/picture_services_check.h"
 #include "kit/signatures.h"
@@ -19,6 +21,8 @@ Registry MakeRegistry() {
   //   registry[signature::kName] = decltype(OperationTable::Member)(&Function);
   registry[signature::kQTCrossFadeEffect] =
       decltype(OperationTable::GetQTCrossFadeEffect)(&PictureServicesAnswer);
+  registry[signature::kOpenAsJPEG] = decltype(OperationTable::OpenAsJPEGMBS)(&ReadJpegFile);
+  registry[signature::kSaveAsJPEG] = decltype(OperationTable::SaveAsJPEGMBS)(&WriteJpegFile);
   return registry;
 }
 

@@ -1,0 +1,136 @@
+#include "framework/jpeg/jpeg_decoder.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdlib>
+
+#include "framework/jpeg/jpeg_error_escape.h"
+#include "framework/picture_limits.h"
+
+namespace orvessa::framework {
+
+namespace {
+
+// The byte order of a Picture's 0xffRRGGBB pixels in memory. The alpha forms, unlike the X
+// forms, promise 0xff in the fourth byte.
+constexpr J_COLOR_SPACE kPictureLayout =
+    std::endian::native == std::endian::little ? JCS_EXT_BGRA : JCS_EXT_ARGB;
+
+// Real encoders write a dozen scans at most; a file with hundreds of tiny ones can make the
+// decoder redo the whole picture for each of them.
+constexpr int kMaxScans = 500;
+// Ceiling on libjpeg's own working memory, checked before it allocates: a progressive file holds
+// every coefficient of the picture at once. As much as the largest picture itself takes.
+constexpr long kMaxWorkingMemory = 4L << 30;
+constexpr JDIMENSION kRowsPerCall = 16;
+
+struct DecodeSession {
+  jpeg_decompress_struct info;
+  JpegErrorEscape escape;
+  jpeg_progress_mgr progress;
+};
+
+class DestroyOnExit {
+ public:
+  explicit DestroyOnExit(jpeg_decompress_struct& info) : info_(info) {}
+  ~DestroyOnExit() { jpeg_destroy_decompress(&info_); }
+  DestroyOnExit(const DestroyOnExit&) = delete;
+  DestroyOnExit& operator=(const DestroyOnExit&) = delete;
+
+ private:
+  jpeg_decompress_struct& info_;
+};
+
+void LimitScans(j_common_ptr codec) {
+  auto* info = reinterpret_cast<j_decompress_ptr>(codec);
+  if (info->input_scan_number > kMaxScans) (*codec->err->error_exit)(codec);
+}
+
+bool ReadHeader(DecodeSession& session, std::span<const uint8_t> bytes) {
+  jpeg_decompress_struct& info = session.info;
+  info.err = InstallJpegErrorEscape(session.escape);
+  if (setjmp(session.escape.jump)) return false;
+  jpeg_create_decompress(&info);
+  info.mem->max_memory_to_use = kMaxWorkingMemory;
+  session.progress.progress_monitor = LimitScans;
+  info.progress = &session.progress;
+  jpeg_mem_src(&info, bytes.data(), bytes.size());
+  jpeg_read_header(&info, TRUE);
+  // libjpeg turns YCCK into CMYK but neither into RGB: that last step is ours.
+  const bool inks = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+  info.out_color_space = inks ? JCS_CMYK : kPictureLayout;
+  return true;
+}
+
+bool StartDecompress(DecodeSession& session) {
+  if (setjmp(session.escape.jump)) return false;
+  jpeg_start_decompress(&session.info);
+  return true;
+}
+
+// Adobe's applications store CMYK inverted (0 is full ink) and mark such files with their APP14
+// segment; viewers read a file without it as plain CMYK.
+void InksToRgb(uint8_t* row, JDIMENSION width, bool inverted) {
+  auto* pixel = reinterpret_cast<uint32_t*>(row);
+  const uint8_t* ink = row;
+  for (JDIMENSION x = 0; x < width; ++x, ink += 4) {
+    unsigned c = ink[0], m = ink[1], y = ink[2], k = ink[3];
+    if (!inverted) c = 255 - c, m = 255 - m, y = 255 - y, k = 255 - k;
+    pixel[x] =
+        Rgb(static_cast<uint8_t>((c * k + 127) / 255), static_cast<uint8_t>((m * k + 127) / 255),
+            static_cast<uint8_t>((y * k + 127) / 255));
+  }
+}
+
+bool DecodeRows(jpeg_decompress_struct& info, uint8_t* pixels, size_t stride) {
+  const bool inks = info.out_color_space == JCS_CMYK;
+  while (info.output_scanline < info.output_height) {
+    JSAMPROW rows[kRowsPerCall];
+    const JDIMENSION count = std::min(kRowsPerCall, info.output_height - info.output_scanline);
+    for (JDIMENSION i = 0; i < count; ++i) rows[i] = pixels + (info.output_scanline + i) * stride;
+    const JDIMENSION read = jpeg_read_scanlines(&info, rows, count);
+    if (read == 0) return false;
+    if (inks) {
+      for (JDIMENSION i = 0; i < read; ++i)
+        InksToRgb(rows[i], info.output_width, info.saw_Adobe_marker);
+    }
+  }
+  // Reading on to the end marker tells a whole file from one cut off after its last row.
+  jpeg_finish_decompress(&info);
+  return true;
+}
+
+bool ReadPixels(DecodeSession& session, uint8_t* pixels, size_t stride) {
+  if (setjmp(session.escape.jump)) return false;
+  return DecodeRows(session.info, pixels, stride);
+}
+
+}  // namespace
+
+Picture DecodeJpeg(std::span<const uint8_t> bytes) {
+  if (bytes.size() < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8) return {};
+  DecodeSession session{};
+  const DestroyOnExit destroy(session.info);
+  if (!ReadHeader(session, bytes)) return {};
+  const jpeg_decompress_struct& info = session.info;
+  if (!WithinPictureLimits(info.image_width, info.image_height)) return {};
+  if (!StartDecompress(session)) return {};
+  if (info.output_components != 4) return {};
+  const int width = static_cast<int>(info.output_width);
+  const int height = static_cast<int>(info.output_height);
+  const size_t stride = size_t{info.output_width} * 4;
+  // Our own buffer, since Qt prints a warning when the memory for an image cannot be had.
+  auto* pixels = static_cast<uint8_t*>(std::malloc(stride * info.output_height));
+  if (!pixels) return {};
+  QImage image(
+      pixels, width, height, static_cast<qsizetype>(stride), QImage::Format_RGB32,
+      [](void* buffer) { std::free(buffer); }, pixels);
+  if (image.isNull()) {
+    std::free(pixels);
+    return {};
+  }
+  if (!ReadPixels(session, pixels, stride)) return {};
+  return Picture(std::move(image));
+}
+
+}  // namespace orvessa::framework

@@ -1,0 +1,36 @@
+#include "framework/jpeg/jpeg_error_escape.h"
+
+#include <jerror.h>
+
+namespace orvessa::framework {
+
+namespace {
+
+[[noreturn]] void EscapeFromLibjpeg(j_common_ptr codec) {
+  std::longjmp(reinterpret_cast<JpegErrorEscape*>(codec->err)->jump, 1);
+}
+
+// Notes that leave every pixel intact: stray bytes between segments, unknown header versions,
+// an unreadable ICC profile (which is not used).
+bool IsHarmlessWarning(int code) {
+  return code == JWRN_EXTRANEOUS_DATA || code == JWRN_ADOBE_XFORM || code == JWRN_JFIF_MAJOR ||
+         code == JWRN_BOGUS_ICC;
+}
+
+void OnMessage(j_common_ptr codec, int level) {
+  if (level < 0 && !IsHarmlessWarning(codec->err->msg_code)) EscapeFromLibjpeg(codec);
+}
+
+void Silence(j_common_ptr) {}
+
+}  // namespace
+
+jpeg_error_mgr* InstallJpegErrorEscape(JpegErrorEscape& escape) {
+  jpeg_std_error(&escape.manager);
+  escape.manager.error_exit = EscapeFromLibjpeg;
+  escape.manager.emit_message = OnMessage;
+  escape.manager.output_message = Silence;
+  return &escape.manager;
+}
+
+}  // namespace orvessa::framework

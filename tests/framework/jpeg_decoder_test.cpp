@@ -1,0 +1,313 @@
+#include "framework/jpeg/jpeg_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/temp_folder.h"
+#include "support/test_paths.h"
+
+// jpeglib.h needs size_t and FILE declared before it.
+#include <jpeglib.h>  // NOLINT
+
+namespace orvessa::framework {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes SharedFile(const std::string& relative) {
+  const std::string text = test::ReadFileBytes(test::SharedTestData(relative));
+  return Bytes(text.begin(), text.end());
+}
+
+Picture DecodeShared(const std::string& relative) {
+  return DecodeJpeg(SharedFile(relative));
+}
+
+// A binary PPM with a maximum of 255, as libjpeg's djpeg writes them.
+Picture ReadPpm(const std::string& relative) {
+  std::istringstream in(test::ReadFileBytes(test::SharedTestData(relative)));
+  std::string magic;
+  int width = 0, height = 0, maximum = 0;
+  in >> magic >> width >> height >> maximum;
+  in.get();
+  if (magic != "P6" || maximum != 255) return {};
+  Picture picture(width, height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      char rgb[3];
+      in.read(rgb, 3);
+      picture.Row(y)[x] = Rgb(uint8_t(rgb[0]), uint8_t(rgb[1]), uint8_t(rgb[2]));
+    }
+  }
+  return in ? picture : Picture();
+}
+
+struct Difference {
+  int largest = 0;
+  double mean = 0;
+};
+
+Difference Compare(const Picture& a, const Picture& b) {
+  Difference d;
+  long total = 0;
+  for (int y = 0; y < a.Height(); ++y) {
+    for (int x = 0; x < a.Width(); ++x) {
+      const uint32_t p = a.Row(y)[x], q = b.Row(y)[x];
+      for (int shift : {0, 8, 16}) {
+        const int delta = std::abs(int((p >> shift) & 0xff) - int((q >> shift) & 0xff));
+        d.largest = std::max(d.largest, delta);
+        total += delta;
+      }
+    }
+  }
+  d.mean = double(total) / (3.0 * a.Width() * a.Height());
+  return d;
+}
+
+bool EveryPixelOpaque(const Picture& picture) {
+  for (int y = 0; y < picture.Height(); ++y)
+    for (int x = 0; x < picture.Width(); ++x)
+      if ((picture.Row(y)[x] >> 24) != 0xff) return false;
+  return true;
+}
+
+// The encoder's side of each fixture: samples as libjpeg takes them, and how it stores them.
+struct Fixture {
+  int width = 0, height = 0, components = 0;
+  J_COLOR_SPACE given = JCS_UNKNOWN, stored = JCS_UNKNOWN;
+  Bytes samples = {};
+  bool adobeMarker = true;
+  bool progressive = false;
+  std::vector<jpeg_scan_info> scans = {};
+};
+
+Bytes Encode(Fixture fixture) {
+  jpeg_compress_struct info{};
+  jpeg_error_mgr error{};
+  info.err = jpeg_std_error(&error);
+  jpeg_create_compress(&info);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&info, &buffer, &size);
+  info.image_width = JDIMENSION(fixture.width);
+  info.image_height = JDIMENSION(fixture.height);
+  info.input_components = fixture.components;
+  info.in_color_space = fixture.given;
+  jpeg_set_defaults(&info);
+  jpeg_set_colorspace(&info, fixture.stored);
+  info.write_Adobe_marker = fixture.adobeMarker;
+  jpeg_set_quality(&info, 100, TRUE);
+  if (fixture.progressive) jpeg_simple_progression(&info);
+  if (!fixture.scans.empty()) {
+    info.scan_info = fixture.scans.data();
+    info.num_scans = int(fixture.scans.size());
+  }
+  jpeg_start_compress(&info, TRUE);
+  const size_t stride = size_t(fixture.width) * size_t(fixture.components);
+  while (info.next_scanline < info.image_height) {
+    JSAMPROW row = fixture.samples.data() + info.next_scanline * stride;
+    jpeg_write_scanlines(&info, &row, 1);
+  }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  Bytes bytes(buffer, buffer + size);
+  std::free(buffer);
+  return bytes;
+}
+
+// Flat 16x16 blocks side by side, one per sample tuple, so that neither the DCT nor chroma
+// subsampling blurs one block into the next.
+Fixture Blocks(const std::vector<Bytes>& colours, J_COLOR_SPACE given, J_COLOR_SPACE stored) {
+  const int components = int(colours.front().size());
+  Fixture f{.width = int(colours.size()) * 16,
+            .height = 16,
+            .components = components,
+            .given = given,
+            .stored = stored};
+  for (int y = 0; y < f.height; ++y)
+    for (int x = 0; x < f.width; ++x)
+      for (uint8_t sample : colours[size_t(x / 16)]) f.samples.push_back(sample);
+  return f;
+}
+
+Fixture FromPicture(const Picture& picture) {
+  Fixture f{.width = picture.Width(),
+            .height = picture.Height(),
+            .components = 3,
+            .given = JCS_RGB,
+            .stored = JCS_YCbCr};
+  for (int y = 0; y < picture.Height(); ++y) {
+    for (int x = 0; x < picture.Width(); ++x) {
+      const uint32_t p = picture.Row(y)[x];
+      f.samples.insert(f.samples.end(), {Red(p), Green(p), Blue(p)});
+    }
+  }
+  return f;
+}
+
+void ExpectBlocks(const Picture& picture, const std::vector<uint32_t>& expected, int tolerance) {
+  ASSERT_FALSE(picture.IsNull());
+  ASSERT_EQ(picture.Width(), int(expected.size()) * 16);
+  EXPECT_TRUE(EveryPixelOpaque(picture));
+  for (size_t i = 0; i < expected.size(); ++i) {
+    const uint32_t got = picture.Row(8)[i * 16 + 8], want = expected[i];
+    EXPECT_NEAR(Red(got), Red(want), tolerance) << "block " << i;
+    EXPECT_NEAR(Green(got), Green(want), tolerance) << "block " << i;
+    EXPECT_NEAR(Blue(got), Blue(want), tolerance) << "block " << i;
+  }
+}
+
+TEST(JpegDecoderTest, SuiteFilesDecodeToTheReferencePixels) {
+  const Picture reference = ReadPpm("jpeg/testorig.ppm");
+  ASSERT_FALSE(reference.IsNull());
+  const struct {
+    const char* file;
+    int largest;
+    double mean;
+  } cases[] = {
+      {"jpeg/testorig.jpg", 4, 0.25},
+      {"jpeg/testimgint.jpg", 20, 0.6},  // encoded again from the reference
+      {"jpeg/testimgari.jpg", 20, 0.6},  // the same, arithmetic-coded
+  };
+  for (const auto& c : cases) {
+    const Picture picture = DecodeShared(c.file);
+    ASSERT_FALSE(picture.IsNull()) << c.file;
+    ASSERT_EQ(picture.Width(), reference.Width()) << c.file;
+    ASSERT_EQ(picture.Height(), reference.Height()) << c.file;
+    EXPECT_TRUE(EveryPixelOpaque(picture)) << c.file;
+    const Difference d = Compare(picture, reference);
+    EXPECT_LE(d.largest, c.largest) << c.file;
+    EXPECT_LE(d.mean, c.mean) << c.file;
+  }
+  const Picture huffman = DecodeShared("jpeg/testimgint.jpg");
+  const Picture arithmetic = DecodeShared("jpeg/testimgari.jpg");
+  EXPECT_EQ(huffman.Image(), arithmetic.Image()) << "the same coefficients, coded two ways";
+}
+
+TEST(JpegDecoderTest, ProgressiveDecodesLikeBaseline) {
+  const Picture reference = ReadPpm("jpeg/testorig.ppm");
+  Fixture baseline = FromPicture(reference);
+  Fixture progressive = baseline;
+  progressive.progressive = true;
+  const Picture fromBaseline = DecodeJpeg(Encode(baseline));
+  const Picture fromProgressive = DecodeJpeg(Encode(progressive));
+  ASSERT_FALSE(fromProgressive.IsNull());
+  ASSERT_EQ(fromProgressive.Width(), reference.Width());
+  ASSERT_EQ(fromProgressive.Height(), reference.Height());
+  EXPECT_LE(Compare(fromProgressive, fromBaseline).largest, 1);
+  EXPECT_LE(Compare(fromProgressive, reference).mean, 2.0);
+}
+
+TEST(JpegDecoderTest, TwelveBitFailsCleanly) {
+  EXPECT_TRUE(DecodeShared("jpeg/monkey12.jpg").IsNull());
+}
+
+TEST(JpegDecoderTest, GreyComesOutAsEqualChannels) {
+  const Fixture grey = Blocks({{0}, {77}, {200}, {255}}, JCS_GRAYSCALE, JCS_GRAYSCALE);
+  ExpectBlocks(DecodeJpeg(Encode(grey)),
+               {Rgb(0, 0, 0), Rgb(77, 77, 77), Rgb(200, 200, 200), Rgb(255, 255, 255)}, 1);
+}
+
+// Sample tuples as stored in the file, and the colours that viewers show for them.
+const std::vector<Bytes> kInks = {
+    {0, 0, 0, 0}, {255, 255, 255, 255}, {200, 100, 50, 220}, {30, 180, 90, 128}};
+const std::vector<uint32_t> kInvertedInksShown = {Rgb(0, 0, 0), Rgb(255, 255, 255),
+                                                  Rgb(173, 86, 43), Rgb(15, 90, 45)};
+const std::vector<uint32_t> kPlainInksShown = {Rgb(255, 255, 255), Rgb(0, 0, 0), Rgb(8, 21, 28),
+                                               Rgb(112, 37, 82)};
+
+TEST(JpegDecoderTest, AdobeCmykIsReadInverted) {
+  const Fixture cmyk = Blocks(kInks, JCS_CMYK, JCS_CMYK);
+  ExpectBlocks(DecodeJpeg(Encode(cmyk)), kInvertedInksShown, 2);
+}
+
+TEST(JpegDecoderTest, YcckIsReadAsAdobeCmyk) {
+  const Fixture ycck = Blocks(kInks, JCS_CMYK, JCS_YCCK);
+  ExpectBlocks(DecodeJpeg(Encode(ycck)), kInvertedInksShown, 3);
+}
+
+TEST(JpegDecoderTest, CmykWithoutAdobeMarkerIsReadPlain) {
+  Fixture cmyk = Blocks(kInks, JCS_CMYK, JCS_CMYK);
+  cmyk.adobeMarker = false;
+  ExpectBlocks(DecodeJpeg(Encode(cmyk)), kPlainInksShown, 2);
+}
+
+// One DC scan, then every AC coefficient alone in a first scan at the given bit position and
+// one refinement scan per lower bit: 1 + 63 * (bit + 1) scans, each of them valid.
+Fixture ManyScans(int firstBit) {
+  Fixture f = Blocks({{90}, {160}}, JCS_GRAYSCALE, JCS_GRAYSCALE);
+  f.scans.push_back({1, {0}, 0, 0, 0, 0});
+  for (int k = 1; k < 64; ++k) {
+    f.scans.push_back({1, {0}, k, k, 0, firstBit});
+    for (int bit = firstBit - 1; bit >= 0; --bit) f.scans.push_back({1, {0}, k, k, bit + 1, bit});
+  }
+  return f;
+}
+
+TEST(JpegDecoderTest, HundredsOfScansAreRefused) {
+  ExpectBlocks(DecodeJpeg(Encode(ManyScans(5))), {Rgb(90, 90, 90), Rgb(160, 160, 160)}, 1);
+  EXPECT_TRUE(DecodeJpeg(Encode(ManyScans(9))).IsNull()) << "631 scans";
+}
+
+// Puts width and height into the first frame header (SOF0..SOF2) of a JPEG.
+Bytes WithFrameSize(Bytes jpeg, int width, int height) {
+  for (size_t i = 2; i + 9 < jpeg.size(); ++i) {
+    if (jpeg[i] == 0xFF && jpeg[i + 1] >= 0xC0 && jpeg[i + 1] <= 0xC2) {
+      jpeg[i + 5] = uint8_t(height >> 8), jpeg[i + 6] = uint8_t(height);
+      jpeg[i + 7] = uint8_t(width >> 8), jpeg[i + 8] = uint8_t(width);
+      return jpeg;
+    }
+  }
+  ADD_FAILURE() << "no frame header";
+  return jpeg;
+}
+
+Bytes Prefix(const Bytes& bytes, size_t length) {
+  return Bytes(bytes.begin(), bytes.begin() + std::ptrdiff_t(length));
+}
+
+TEST(JpegDecoderTest, MalformedInputGivesNull) {
+  const Bytes baseline = SharedFile("jpeg/testorig.jpg");
+  const Bytes arithmetic = SharedFile("jpeg/testimgari.jpg");
+  Fixture progressiveFixture = FromPicture(ReadPpm("jpeg/testorig.ppm"));
+  progressiveFixture.progressive = true;
+  const Bytes progressive = Encode(progressiveFixture);
+  Bytes garbage = {0xFF, 0xD8};
+  for (int i = 0; i < 300; ++i) garbage.push_back(uint8_t(i * 37 % 251));
+
+  const struct {
+    const char* name;
+    Bytes bytes;
+  } cases[] = {
+      {"empty", {}},
+      {"start marker only", {0xFF, 0xD8}},
+      {"PNG", SharedFile("jpeg/vgl_5674_0098.png")},
+      {"BMP", SharedFile("jpeg/vgl_6434_0018a.bmp")},
+      {"PPM", SharedFile("jpeg/testorig.ppm")},
+      {"garbage after the start marker", garbage},
+      {"cut in the headers", Prefix(baseline, 100)},
+      {"cut after the headers", Prefix(baseline, 700)},
+      {"cut halfway", Prefix(baseline, baseline.size() / 2)},
+      {"cut before the last rows", Prefix(baseline, baseline.size() - 200)},
+      {"end marker missing", Prefix(baseline, baseline.size() - 2)},
+      {"arithmetic cut halfway", Prefix(arithmetic, arithmetic.size() / 2)},
+      {"progressive cut halfway", Prefix(progressive, progressive.size() / 2)},
+      {"progressive without its last scan", Prefix(progressive, progressive.size() - 300)},
+      {"65535 x 65535", WithFrameSize(baseline, 65535, 65535)},
+      {"over a gigapixel", WithFrameSize(baseline, 65535, 16385)},
+      {"zero width", WithFrameSize(baseline, 0, 149)},
+      // Within the picture limits, but the data runs out long before the picture is whole.
+      {"progressive 30000 x 30000", WithFrameSize(progressive, 30000, 30000)},
+  };
+  for (const auto& c : cases) EXPECT_TRUE(DecodeJpeg(c.bytes).IsNull()) << c.name;
+  EXPECT_FALSE(DecodeJpeg(baseline).IsNull()) << "the uncut file itself decodes";
+  EXPECT_FALSE(DecodeJpeg(progressive).IsNull()) << "the uncut progressive file decodes";
+}
+
+}  // namespace
+}  // namespace orvessa::framework

@@ -1,0 +1,286 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "framework/exceptions.h"
+#include "kit/jpeg/exif_orientation.h"
+#include "kit/jpeg/jpeg_reader.h"
+#include "kit/jpeg/jpeg_writer.h"
+#include "kit/operation_table.h"
+#include "support/temp_folder.h"
+
+namespace orvessa::kit {
+namespace {
+
+using framework::FolderItem;
+using framework::Picture;
+using framework::Rgb;
+using test::ReadFileBytes;
+using test::TempFolder;
+using Bytes = std::vector<uint8_t>;
+
+// Smooth gradients with a little texture, as photographs have.
+Picture Drawn(int width, int height) {
+  Picture picture(width, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      picture.Row(y)[x] =
+          Rgb(uint8_t(x * 255 / width), uint8_t(y * 255 / height), uint8_t(128 + (x * y) % 17));
+  return picture;
+}
+
+int PixelDifference(uint32_t p, uint32_t q) {
+  int largest = 0;
+  for (int shift : {0, 8, 16})
+    largest = std::max(largest, std::abs(int((p >> shift) & 0xff) - int((q >> shift) & 0xff)));
+  return largest;
+}
+
+int LargestDifference(const Picture& a, const Picture& b) {
+  int largest = 0;
+  for (int y = 0; y < a.Height(); ++y)
+    for (int x = 0; x < a.Width(); ++x)
+      largest = std::max(largest, PixelDifference(a.Row(y)[x], b.Row(y)[x]));
+  return largest;
+}
+
+std::vector<std::string> Listing(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
+  return names;
+}
+
+TEST(JpegWriterTest, QualityHundredRoundTripsClosely) {
+  TempFolder temp;
+  for (auto [width, height] : {std::pair{1, 1}, {3, 2}, {257, 129}}) {
+    const Picture source = Drawn(width, height);
+    const FolderItem file(temp / "round trip.jpg");
+    ASSERT_TRUE(WriteJpegFile(file, source, 100)) << width << "x" << height;
+    const Picture read = ReadJpegFile(file);
+    ASSERT_FALSE(read.IsNull()) << width << "x" << height;
+    ASSERT_EQ(read.Width(), width);
+    ASSERT_EQ(read.Height(), height);
+    EXPECT_LE(LargestDifference(read, source), 4) << width << "x" << height;
+  }
+  EXPECT_EQ(Listing(temp.Path()), std::vector<std::string>{"round trip.jpg"});
+}
+
+TEST(JpegWriterTest, QualityIsClampedAndLowerQualityIsSmaller) {
+  TempFolder temp;
+  const Picture source = Drawn(257, 129);
+  auto written = [&](int quality) {
+    const FolderItem file(temp / ("q" + std::to_string(quality) + ".jpg"));
+    EXPECT_TRUE(WriteJpegFile(file, source, quality)) << quality;
+    return ReadFileBytes(file.Path());
+  };
+  const std::string best = written(100), poor = written(40), worst = written(1);
+  EXPECT_LT(poor.size(), best.size());
+  EXPECT_LT(worst.size(), poor.size());
+  EXPECT_EQ(written(0), worst);
+  EXPECT_EQ(written(-7), worst);
+  EXPECT_EQ(written(101), best);
+  EXPECT_EQ(written(1000), best);
+}
+
+TEST(JpegWriterTest, ReplacesAnEarlierFileWhole) {
+  TempFolder temp;
+  const auto target = temp.WriteFile("out.jpg", std::string(100000, 'x'));
+  ASSERT_TRUE(WriteJpegFile(FolderItem(target), Drawn(5, 5), 80));
+  EXPECT_EQ(ReadJpegFile(FolderItem(target)).Width(), 5);
+  EXPECT_EQ(Listing(temp.Path()), std::vector<std::string>{"out.jpg"});
+}
+
+TEST(JpegWriterTest, FailuresReturnFalseAndKeepTheEarlierFile) {
+  TempFolder temp;
+  const Picture picture = Drawn(9, 7);
+  temp.WriteFile("locked/out.jpg", "earlier");
+  temp.WriteFile("plain file", "not a folder");
+  std::filesystem::create_directories(temp / "a folder/out.jpg");
+  ::chmod((temp / "locked").c_str(), 0555);
+  const bool permissionsHold = ::access((temp / "locked").c_str(), W_OK) != 0;
+
+  const struct {
+    const char* name;
+    FolderItem file;
+    Picture picture;
+  } cases[] = {
+      {"null picture", FolderItem(temp / "out.jpg"), Picture()},
+      {"nil file", FolderItem(), picture},
+      {"missing folder", FolderItem(temp / "no such folder/out.jpg"), picture},
+      {"folder is a file", FolderItem(temp / "plain file/out.jpg"), picture},
+      {"target is a folder", FolderItem(temp / "a folder/out.jpg"), picture},
+  };
+  for (const auto& c : cases) EXPECT_FALSE(WriteJpegFile(c.file, c.picture, 80)) << c.name;
+  if (permissionsHold) {  // the superuser writes anywhere
+    EXPECT_FALSE(WriteJpegFile(FolderItem(temp / "locked/out.jpg"), picture, 80));
+  }
+  EXPECT_EQ(ReadFileBytes(temp / "locked/out.jpg"), "earlier");
+  EXPECT_TRUE(std::filesystem::is_directory(temp / "a folder/out.jpg"));
+  EXPECT_EQ(Listing(temp.Path()).size(), 3u) << "no temporary file left behind";
+  EXPECT_EQ(Listing(temp / "a folder").size(), 1u) << "no temporary file left behind";
+}
+
+TEST(JpegReaderTest, UnreadableFilesGiveNull) {
+  TempFolder temp;
+  temp.WriteFile("text.jpg", "plain text, no picture");
+  EXPECT_TRUE(ReadJpegFile(FolderItem(temp / "missing.jpg")).IsNull());
+  EXPECT_TRUE(ReadJpegFile(FolderItem(temp.Path())).IsNull()) << "a folder";
+  EXPECT_TRUE(ReadJpegFile(FolderItem(temp / "text.jpg")).IsNull());
+  EXPECT_THROW(ReadJpegFile(FolderItem()), framework::NilObjectException);
+}
+
+void Put16(Bytes& out, unsigned value, bool big) {
+  const uint8_t high = uint8_t(value >> 8), low = uint8_t(value);
+  out.insert(out.end(), big ? std::initializer_list<uint8_t>{high, low}
+                            : std::initializer_list<uint8_t>{low, high});
+}
+void Put32(Bytes& out, uint32_t value, bool big) {
+  Put16(out, big ? value >> 16 : value & 0xffff, big);
+  Put16(out, big ? value & 0xffff : value >> 16, big);
+}
+
+struct Tiff {
+  bool bigEndian = false;
+  uint32_t ifdOffset = 8;
+  unsigned entryCount = 1;
+  unsigned type = 3;
+  unsigned orientation = 1;
+};
+
+// An "Exif" APP1 segment whose IFD0 holds one Orientation entry.
+Bytes ExifSegment(const Tiff& t) {
+  Bytes tiff = {uint8_t(t.bigEndian ? 'M' : 'I'), uint8_t(t.bigEndian ? 'M' : 'I')};
+  Put16(tiff, 42, t.bigEndian);
+  Put32(tiff, t.ifdOffset, t.bigEndian);
+  Put16(tiff, t.entryCount, t.bigEndian);
+  Put16(tiff, 0x0112, t.bigEndian);
+  Put16(tiff, t.type, t.bigEndian);
+  Put32(tiff, 1, t.bigEndian);
+  Put16(tiff, t.orientation, t.bigEndian);
+  Put16(tiff, 0, t.bigEndian);
+  Put32(tiff, 0, t.bigEndian);
+  Bytes segment = {0xFF, 0xE1};
+  Put16(segment, unsigned(2 + 6 + tiff.size()), true);
+  segment.insert(segment.end(), {'E', 'x', 'i', 'f', 0, 0});
+  segment.insert(segment.end(), tiff.begin(), tiff.end());
+  return segment;
+}
+
+// The JPEG with the segments put right after its start marker.
+Bytes WithSegments(const Bytes& jpeg, const Bytes& segments) {
+  Bytes out(jpeg.begin(), jpeg.begin() + 2);
+  out.insert(out.end(), segments.begin(), segments.end());
+  out.insert(out.end(), jpeg.begin() + 2, jpeg.end());
+  return out;
+}
+
+Bytes Concat(std::initializer_list<Bytes> parts) {
+  Bytes out;
+  for (const Bytes& part : parts) out.insert(out.end(), part.begin(), part.end());
+  return out;
+}
+
+TEST(ExifOrientationTest, FindsTheOrientationAndSurvivesDamage) {
+  const Bytes soi = {0xFF, 0xD8}, sos = {0xFF, 0xDA, 0, 2}, fill = {0xFF, 0xFF};
+  const Bytes xmp = {0xFF, 0xE1, 0, 8, 'h', 't', 't', 'p', ':', '/'};
+  Bytes cutSegment = Concat({soi, ExifSegment({.orientation = 6})});
+  cutSegment.resize(cutSegment.size() - 10);
+  Bytes longSegment = Concat({soi, ExifSegment({.orientation = 6})});
+  longSegment[5] += 1;  // one byte longer than the file holds
+
+  const struct {
+    const char* name;
+    Bytes bytes;
+    int expected;
+  } cases[] = {
+      {"little-endian", Concat({soi, ExifSegment({.orientation = 6})}), 6},
+      {"big-endian", Concat({soi, ExifSegment({.bigEndian = true, .orientation = 8})}), 8},
+      {"after other segments and fill bytes",
+       Concat({soi, xmp, fill, ExifSegment({.orientation = 3})}), 3},
+      {"none", Concat({soi, sos}), 1},
+      {"after the first scan", Concat({soi, sos, ExifSegment({.orientation = 6})}), 1},
+      {"no JPEG", ExifSegment({.orientation = 6}), 1},
+      {"empty", {}, 1},
+      {"IFD offset past the end",
+       Concat({soi, ExifSegment({.ifdOffset = 0xFFFFFFF0, .orientation = 6})}), 1},
+      {"IFD offset into the header", Concat({soi, ExifSegment({.ifdOffset = 2, .orientation = 6})}),
+       1},
+      {"IFD offset on the last byte",
+       Concat({soi, ExifSegment({.ifdOffset = 29, .orientation = 6})}), 1},
+      {"entry count past the end",
+       Concat({soi, ExifSegment({.entryCount = 65535, .orientation = 6})}), 6},
+      {"no entries", Concat({soi, ExifSegment({.entryCount = 0, .orientation = 6})}), 1},
+      {"wrong type", Concat({soi, ExifSegment({.type = 7, .orientation = 6})}), 1},
+      {"value out of range", Concat({soi, ExifSegment({.orientation = 9})}), 1},
+      {"segment cut short", cutSegment, 1},
+      {"segment length past the end", longSegment, 1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ExifOrientation(c.bytes), c.expected) << c.name;
+}
+
+TEST(JpegReaderTest, ExifOrientationIsApplied) {
+  TempFolder temp;
+  // Quadrants red, green / blue, white, in whole 8x8 blocks so that they stay clean.
+  Picture stored(32, 16);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 32; ++x)
+      stored.Row(y)[x] = y < 8 ? (x < 16 ? Rgb(255, 0, 0) : Rgb(0, 255, 0))
+                               : (x < 16 ? Rgb(0, 0, 255) : Rgb(255, 255, 255));
+  const FolderItem plain(temp / "plain.jpg");
+  ASSERT_TRUE(WriteJpegFile(plain, stored, 100));
+  const std::string plainText = ReadFileBytes(plain.Path());
+  const Bytes plainBytes(plainText.begin(), plainText.end());
+
+  const uint32_t r = Rgb(255, 0, 0), g = Rgb(0, 255, 0), b = Rgb(0, 0, 255), w = Rgb(255, 255, 255);
+  // What the upright picture shows top-left and top-right.
+  const struct {
+    unsigned orientation;
+    uint32_t topLeft, topRight;
+  } cases[] = {{1, r, g}, {2, g, r}, {3, w, b}, {4, b, w},
+               {5, r, b}, {6, b, r}, {7, w, g}, {8, g, w}};
+  for (const auto& c : cases) {
+    const Bytes tagged = WithSegments(plainBytes, ExifSegment({.bigEndian = c.orientation % 2 == 0,
+                                                               .orientation = c.orientation}));
+    const auto path = temp.WriteFile("tagged.jpg", std::string(tagged.begin(), tagged.end()));
+    const Picture upright = ReadJpegFile(FolderItem(path));
+    ASSERT_FALSE(upright.IsNull()) << c.orientation;
+    const bool turned = c.orientation >= 5;
+    EXPECT_EQ(upright.Width(), turned ? 16 : 32) << c.orientation;
+    EXPECT_EQ(upright.Height(), turned ? 32 : 16) << c.orientation;
+    EXPECT_LE(PixelDifference(upright.Row(0)[0], c.topLeft), 2) << c.orientation;
+    EXPECT_LE(PixelDifference(upright.Row(0)[upright.Width() - 1], c.topRight), 2) << c.orientation;
+  }
+}
+
+TEST(JpegReaderTest, DamagedExifLeavesThePictureAsStored) {
+  TempFolder temp;
+  const FolderItem plain(temp / "plain.jpg");
+  ASSERT_TRUE(WriteJpegFile(plain, Drawn(24, 10), 90));
+  const std::string text = ReadFileBytes(plain.Path());
+  const Bytes damaged = WithSegments(Bytes(text.begin(), text.end()),
+                                     ExifSegment({.ifdOffset = 0xFFFFFFF0, .orientation = 6}));
+  const auto path = temp.WriteFile("damaged.jpg", std::string(damaged.begin(), damaged.end()));
+  const Picture read = ReadJpegFile(FolderItem(path));
+  ASSERT_FALSE(read.IsNull());
+  EXPECT_EQ(read.Width(), 24);
+  EXPECT_EQ(read.Height(), 10);
+}
+
+TEST(JpegOperationTableTest, JpegOperationsAreFoundBySignature) {
+  FillOperationTable();
+  TempFolder temp;
+  const FolderItem file(temp / "table.jpg");
+  ASSERT_TRUE(Operations().SaveAsJPEGMBS);
+  ASSERT_TRUE(Operations().OpenAsJPEGMBS);
+  ASSERT_TRUE(Operations().SaveAsJPEGMBS(file, Drawn(6, 4), 60));
+  EXPECT_EQ(Operations().OpenAsJPEGMBS(file).Width(), 6);
+  EXPECT_FALSE(Operations().SaveAsJPEGMBS(FolderItem(temp / "missing/x.jpg"), Drawn(6, 4), 60));
+}
+
+}  // namespace
+}  // namespace orvessa::kit

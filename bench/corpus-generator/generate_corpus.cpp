@@ -73,7 +73,8 @@ class FractalNoise {
     const auto ix = static_cast<int64_t>(fx), iy = static_cast<int64_t>(fy);
     const double tx = x - fx, ty = y - fy;
     const double sx = tx * tx * (3 - 2 * tx), sy = ty * ty * (3 - 2 * ty);
-    const double top = Corner(ix, iy, seed) + sx * (Corner(ix + 1, iy, seed) - Corner(ix, iy, seed));
+    const double top =
+        Corner(ix, iy, seed) + sx * (Corner(ix + 1, iy, seed) - Corner(ix, iy, seed));
     const double bottom =
         Corner(ix, iy + 1, seed) + sx * (Corner(ix + 1, iy + 1, seed) - Corner(ix, iy + 1, seed));
     return top + sy * (bottom - top);

@@ -8,6 +8,8 @@
 #include "kit/operation_table.h"
 #include "kit/picture_services_check.h"
 #include "kit/signatures.h"
+#include "kit/tiff/tiff_reader.h"
+#include "kit/tiff/tiff_writer.h"
 
 namespace orvessa::kit {
 
@@ -23,6 +25,9 @@ Registry MakeRegistry() {
       decltype(OperationTable::GetQTCrossFadeEffect)(&PictureServicesAnswer);
   registry[signature::kOpenAsJPEG] = decltype(OperationTable::OpenAsJPEGMBS)(&ReadJpegFile);
   registry[signature::kSaveAsJPEG] = decltype(OperationTable::SaveAsJPEGMBS)(&WriteJpegFile);
+  registry[signature::kOpenAsTiff] = decltype(OperationTable::OpenAsTiffMBS)(&ReadTiffFile);
+  registry[signature::kNewTiffPicture] =
+      decltype(OperationTable::NewTiffPictureMBS)(&NewTiffWriter);
   return registry;
 }
 

@@ -1,0 +1,88 @@
+#include "kit/tiff/tiff_reader.h"
+
+#include <tiffio.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "framework/orientation.h"
+#include "framework/picture_limits.h"
+#include "kit/tiff/tiff_diagnostics.h"
+#include "kit/tiff/tiff_handle.h"
+
+namespace orvessa::kit {
+
+using framework::Picture;
+
+namespace {
+
+// libtiff stops walking a directory chain at a loop or a bad offset and keeps the directories
+// it got so far; such a chain marks a damaged file, which we refuse whole.
+bool DirectoryChainEndsCleanly(TIFF* tif) {
+  const tdir_t count = TIFFNumberOfDirectories(tif);
+  const bool clean = count > 0 && TIFFSetDirectory(tif, count - 1) && TIFFLastDirectory(tif);
+  return TIFFSetDirectory(tif, 0) && clean;
+}
+
+// libtiff's RGBA conversion premultiplies unassociated alpha and marks pixels transparent; we
+// want the colour samples exactly as stored, so the extra samples are declared meaningless.
+void IgnoreExtraSamples(TIFF* tif) {
+  uint16_t count = 0;
+  uint16_t* kinds = nullptr;
+  if (TIFFGetField(tif, TIFFTAG_EXTRASAMPLES, &count, &kinds) && count > 0) {
+    const std::vector<uint16_t> unspecified(count, EXTRASAMPLE_UNSPECIFIED);
+    TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, count, unspecified.data());
+  }
+}
+
+// libtiff packs a pixel as 0xAABBGGRR; a picture holds 0xffRRGGBB.
+void AbgrToPicturePixels(uint32_t* pixels, int64_t count) {
+  for (int64_t i = 0; i < count; ++i) {
+    const uint32_t p = pixels[i];
+    pixels[i] = 0xff000000u | ((p & 0xffu) << 16) | (p & 0xff00u) | ((p >> 16) & 0xffu);
+  }
+}
+
+Picture DecodeCurrentPage(TIFF* tif) {
+  uint32_t width = 0;
+  uint32_t height = 0;
+  if (!TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width) ||
+      !TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height) ||
+      !framework::WithinPictureLimits(width, height)) {
+    return {};
+  }
+  char message[1024];
+  if (!TIFFRGBAImageOK(tif, message)) return {};
+  IgnoreExtraSamples(tif);
+
+  TIFFRGBAImage image{};
+  if (!TIFFRGBAImageBegin(&image, tif, /*stop on error*/ 1, message)) return {};
+  // Rows come out in the order they are stored; ApplyOrientation then turns the picture upright
+  // for all eight orientations (libtiff's own handling only flips).
+  const int orientation = image.orientation;
+  image.req_orientation = image.orientation;
+
+  Picture picture(static_cast<int>(width), static_cast<int>(height));
+  // A 32-bit picture's rows have no padding, so its pixels are the raster libtiff fills.
+  const bool decoded = !picture.IsNull() && picture.Stride() == picture.Width() &&
+                       TIFFRGBAImageGet(&image, picture.Row(0), width, height);
+  TIFFRGBAImageEnd(&image);
+  if (!decoded) return {};
+  AbgrToPicturePixels(picture.Row(0), int64_t{width} * height);
+  return framework::ApplyOrientation(picture, orientation);
+}
+
+}  // namespace
+
+Picture ReadTiffFile(const framework::FolderItem& file, bool headerOnly) {
+  const std::filesystem::path& path = file.Path();
+  // The object of a header-only read carries no picture.
+  if (headerOnly) return {};
+  TiffDiagnostics diagnostics;
+  // Memory-mapped: libtiff 4.5 misreads uncompressed tiles through plain reads.
+  TiffHandle tif(TIFFOpenExt(path.c_str(), "r", diagnostics.Options()));
+  if (!tif || !DirectoryChainEndsCleanly(tif.get())) return {};
+  return DecodeCurrentPage(tif.get());
+}
+
+}  // namespace orvessa::kit

@@ -1,0 +1,104 @@
+#include "kit/tiff/tiff_writer.h"
+
+#include <tiffio.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "kit/tiff/tiff_diagnostics.h"
+#include "kit/tiff/tiff_handle.h"
+
+namespace orvessa::kit {
+
+using framework::Picture;
+
+namespace {
+
+constexpr int kSamplesPerPixel = 3;
+// Strips of about this many bytes keep the compressor's working set in cache while the
+// per-strip overhead stays negligible.
+constexpr int64_t kStripBytes = 256 * 1024;
+
+bool WriteTags(TIFF* tif, const Picture& picture, uint32_t rowsPerStrip) {
+  return TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(picture.Width())) &&
+         TIFFSetField(tif, TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(picture.Height())) &&
+         TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8) &&
+         TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, kSamplesPerPixel) &&
+         TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB) &&
+         TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG) &&
+         TIFFSetField(tif, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT) &&
+         TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_LZW) &&
+         TIFFSetField(tif, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL) &&
+         TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, rowsPerStrip);
+}
+
+void PackRgb(const uint32_t* row, int width, uint8_t* out) {
+  for (int x = 0; x < width; ++x) {
+    const uint32_t p = row[x];
+    out[0] = framework::Red(p);
+    out[1] = framework::Green(p);
+    out[2] = framework::Blue(p);
+    out += kSamplesPerPixel;
+  }
+}
+
+bool WriteStrips(TIFF* tif, const Picture& picture, int rowsPerStrip) {
+  const int width = picture.Width();
+  const int64_t rowBytes = int64_t{width} * kSamplesPerPixel;
+  std::vector<uint8_t> strip(static_cast<size_t>(rowBytes * rowsPerStrip));
+  uint32_t index = 0;
+  for (int top = 0; top < picture.Height(); top += rowsPerStrip, ++index) {
+    const int rows = std::min(rowsPerStrip, picture.Height() - top);
+    for (int y = 0; y < rows; ++y) PackRgb(picture.Row(top + y), width, &strip[y * rowBytes]);
+    if (TIFFWriteEncodedStrip(tif, index, strip.data(), rowBytes * rows) < 0) return false;
+  }
+  return true;
+}
+
+bool WriteTiff(int fd, const Picture& picture) {
+  TiffDiagnostics diagnostics;
+  TiffHandle tif(TIFFFdOpenExt(fd, "", "w", diagnostics.Options()));
+  if (!tif) {
+    ::close(fd);
+    return false;
+  }
+  const int64_t rowBytes = int64_t{picture.Width()} * kSamplesPerPixel;
+  const int rowsPerStrip =
+      static_cast<int>(std::clamp<int64_t>(kStripBytes / rowBytes, 1, picture.Height()));
+  const bool written = WriteTags(tif.get(), picture, static_cast<uint32_t>(rowsPerStrip)) &&
+                       WriteStrips(tif.get(), picture, rowsPerStrip) && TIFFFlush(tif.get());
+  tif.reset();
+  return written && !diagnostics.HadError();
+}
+
+}  // namespace
+
+bool TiffWriter::Create(const framework::FolderItem& file) {
+  output_.reset();
+  if (file.IsNil()) return false;
+  auto output = std::make_unique<framework::AtomicFile>(file.Path());
+  if (!output->IsOpen()) return false;
+  output_ = std::move(output);
+  return true;
+}
+
+void TiffWriter::Pict(const Picture& picture) {
+  picture_ = picture;
+}
+
+bool TiffWriter::WriteRGB() {
+  // Whatever happens, this write is the last use of the temporary: it is committed or removed.
+  const std::unique_ptr<framework::AtomicFile> output = std::move(output_);
+  if (!output || picture_.IsNull()) return false;
+  // libtiff closes the descriptor it is given; the temporary's own stays for Commit().
+  const int fd = ::dup(::fileno(output->Stream()));
+  return fd >= 0 && WriteTiff(fd, picture_) && output->Commit();
+}
+
+std::unique_ptr<TiffPictureWriter> NewTiffWriter() {
+  return std::make_unique<TiffWriter>();
+}
+
+}  // namespace orvessa::kit

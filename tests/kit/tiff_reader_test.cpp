@@ -1,0 +1,417 @@
+#include "kit/tiff/tiff_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <string>
+
+#include "support/pnm_file.h"
+#include "support/temp_folder.h"
+#include "support/test_paths.h"
+#include "tiff_test_file.h"
+
+namespace orvessa::kit {
+namespace {
+
+using framework::FolderItem;
+using framework::Picture;
+using framework::Rgb;
+using test::TiffLayout;
+using test::WriteTestTiff;
+
+Picture Read(const std::filesystem::path& path) {
+  return ReadTiffFile(FolderItem(path), false);
+}
+
+Picture ReadShared(const std::string& name) {
+  return Read(orvessa::test::SharedTestData("tiff/" + name));
+}
+
+// The largest difference of one colour sample between two pictures of the same size.
+int LargestSampleDifference(const Picture& a, const Picture& b) {
+  int largest = 0;
+  for (int y = 0; y < a.Height(); ++y) {
+    for (int x = 0; x < a.Width(); ++x) {
+      for (int shift : {0, 8, 16}) {
+        const int d = std::abs(static_cast<int>((a.Row(y)[x] >> shift) & 0xff) -
+                               static_cast<int>((b.Row(y)[x] >> shift) & 0xff));
+        largest = std::max(largest, d);
+      }
+    }
+  }
+  return largest;
+}
+
+::testing::AssertionResult SamePixels(const Picture& actual, const Picture& expected,
+                                      int tolerance = 0) {
+  if (actual.IsNull() || expected.IsNull()) return ::testing::AssertionFailure() << "null picture";
+  if (actual.Width() != expected.Width() || actual.Height() != expected.Height())
+    return ::testing::AssertionFailure() << actual.Width() << "x" << actual.Height() << " against "
+                                         << expected.Width() << "x" << expected.Height();
+  const int difference = LargestSampleDifference(actual, expected);
+  if (difference > tolerance)
+    return ::testing::AssertionFailure() << "samples differ by up to " << difference;
+  return ::testing::AssertionSuccess();
+}
+
+// What each file of the shared TIFF suite must give. Files with a .pgm/.ppm/.pbm of the same name
+// must also match it pixel for pixel.
+struct SharedFile {
+  int width;  // 0: the file must be refused
+  int height;
+};
+
+const std::map<std::string, SharedFile>& SharedFiles() {
+  static const std::map<std::string, SharedFile> files = {
+      {"32bpp-None-jpeg.tiff", {162, 20}},
+      {"32bpp-None.tiff", {162, 20}},
+      {"custom_dir_EXIF_GPS.tiff", {1, 1}},
+      {"deflate-last-strip-extra-data.tiff", {500, 500}},
+      {"logluv-3c-16b.tiff", {1, 1}},
+      {"lzw-single-strip.tiff", {7795, 3122}},
+      {"minisblack-1c-16b.tiff", {157, 151}},
+      {"minisblack-1c-8b.tiff", {157, 151}},
+      {"minisblack-2c-8b-alpha.tiff", {64, 64}},
+      {"miniswhite-1c-1b.tiff", {157, 151}},
+      {"ojpeg_chewey_subsamp21_multi_strip.tiff", {392, 575}},
+      {"ojpeg_single_strip_no_rowsperstrip.tiff", {234, 213}},
+      {"ojpeg_zackthecat_subsamp22_single_strip.tiff", {234, 213}},
+      {"palette-1c-1b.tiff", {157, 151}},
+      {"palette-1c-4b.tiff", {157, 151}},
+      {"palette-1c-8b.tiff", {157, 151}},
+      {"quad-lzw-compat.tiff", {512, 384}},
+      {"quad-tile.jpg.tiff", {512, 384}},
+      {"rgb-3c-16b.tiff", {157, 151}},
+      {"rgb-3c-8b.tiff", {157, 151}},
+      {"test_two_ifds.tif", {1, 1}},
+      {"testfax4.tiff", {2453, 3369}},
+      {"tiff_with_subifd_chain.tif", {1024, 512}},
+      {"webp_lossless_rgba_alpha_fully_opaque.tif", {20, 20}},
+      // Floating-point samples have no defined display range.
+      {"test_float64_predictor2_be_lzw.tif", {0, 0}},
+      {"test_float64_predictor2_le_lzw.tif", {0, 0}},
+      // Directory chains that loop back.
+      {"test_ifd_loop_subifd.tif", {0, 0}},
+      {"test_ifd_loop_to_first.tif", {0, 0}},
+      {"test_ifd_loop_to_self.tif", {0, 0}},
+      // Fax data that overruns its line.
+      {"testfax3_bug_513.tiff", {0, 0}},
+      // One-dimensional G3 without EOL codes: every strip fails to decode in this libtiff.
+      {"testfax3_bug54_1dnoEOL.tif", {0, 0}},
+  };
+  return files;
+}
+
+TEST(TiffReaderSharedFilesTest, EveryFileGivesItsSizeOrIsRefused) {
+  std::set<std::string> seen;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(orvessa::test::SharedTestData("tiff"))) {
+    const std::string name = entry.path().filename();
+    if (entry.path().extension() != ".tif" && entry.path().extension() != ".tiff") continue;
+    seen.insert(name);
+    const auto expected = SharedFiles().find(name);
+    ASSERT_NE(expected, SharedFiles().end()) << name << " has no expectation";
+    const Picture picture = Read(entry.path());
+    if (expected->second.width == 0) {
+      EXPECT_TRUE(picture.IsNull()) << name;
+    } else {
+      ASSERT_FALSE(picture.IsNull()) << name;
+      EXPECT_EQ(picture.Width(), expected->second.width) << name;
+      EXPECT_EQ(picture.Height(), expected->second.height) << name;
+    }
+  }
+  EXPECT_EQ(seen.size(), SharedFiles().size()) << "a listed file is missing from the suite";
+}
+
+TEST(TiffReaderSharedFilesTest, EveryFileWithAReferenceMatchesItExactly) {
+  int compared = 0;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(orvessa::test::SharedTestData("tiff"))) {
+    const std::string extension = entry.path().extension();
+    if (extension != ".pgm" && extension != ".ppm" && extension != ".pbm") continue;
+    auto tiff = entry.path();
+    tiff.replace_extension(".tiff");
+    EXPECT_TRUE(SamePixels(Read(tiff), orvessa::test::ReadPnmFile(entry.path())))
+        << entry.path().filename();
+    ++compared;
+  }
+  EXPECT_GE(compared, 4);
+}
+
+TEST(TiffReaderSharedFilesTest, SamePictureStoredDifferentlyGivesTheSamePixels) {
+  // 16-bit grey rounds to the 8-bit file's levels.
+  EXPECT_TRUE(
+      SamePixels(ReadShared("minisblack-1c-16b.tiff"), ReadShared("minisblack-1c-8b.tiff"), 1));
+  // The same old-style JPEG data, with and without RowsPerStrip.
+  EXPECT_TRUE(SamePixels(ReadShared("ojpeg_single_strip_no_rowsperstrip.tiff"),
+                         ReadShared("ojpeg_zackthecat_subsamp22_single_strip.tiff")));
+}
+
+TEST(TiffReaderSharedFilesTest, AssociatedAlphaKeepsTheStoredColourSamples) {
+  // Black text whose shape lives in the alpha channel: composited onto white it would be mostly
+  // white; as stored, the colour samples are mostly zero.
+  const Picture picture = ReadShared("32bpp-None.tiff");
+  ASSERT_FALSE(picture.IsNull());
+  int black = 0;
+  for (int y = 0; y < picture.Height(); ++y)
+    for (int x = 0; x < picture.Width(); ++x) black += picture.Row(y)[x] == Rgb(0, 0, 0);
+  EXPECT_EQ(black, 162 * 20 - 650);
+}
+
+// A picture whose every pixel differs from its neighbours.
+uint32_t PatternPixel(int x, int y) {
+  return Rgb(static_cast<uint8_t>(x * 37 + y * 11), static_cast<uint8_t>(y * 53 + 7),
+             static_cast<uint8_t>(x * y * 13 + 101));
+}
+
+std::vector<uint8_t> PatternRgbSamples(int width, int height) {
+  std::vector<uint8_t> samples;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const uint32_t p = PatternPixel(x, y);
+      samples.insert(samples.end(), {framework::Red(p), framework::Green(p), framework::Blue(p)});
+    }
+  }
+  return samples;
+}
+
+Picture PatternPicture(int width, int height) {
+  Picture picture(width, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) picture.Row(y)[x] = PatternPixel(x, y);
+  return picture;
+}
+
+// Where stored pixel (column c, row r) appears in the upright picture, for each TIFF orientation.
+std::pair<int, int> UprightPosition(int orientation, int c, int r, int width, int height) {
+  switch (orientation) {
+    case 2:
+      return {width - 1 - c, r};
+    case 3:
+      return {width - 1 - c, height - 1 - r};
+    case 4:
+      return {c, height - 1 - r};
+    case 5:
+      return {r, c};
+    case 6:
+      return {width - 1 - r, c};
+    case 7:
+      return {width - 1 - r, height - 1 - c};
+    case 8:
+      return {r, height - 1 - c};
+    default:
+      return {c, r};
+  }
+}
+
+TEST(TiffReaderTest, EveryOrientationComesOutUpright) {
+  constexpr int kWidth = 3;
+  constexpr int kHeight = 2;
+  const Picture upright = PatternPicture(kWidth, kHeight);
+  orvessa::test::TempFolder temp;
+  for (uint16_t orientation = 1; orientation <= 8; ++orientation) {
+    const bool transposed = orientation >= 5;
+    TiffLayout layout;
+    layout.width = transposed ? kHeight : kWidth;
+    layout.height = transposed ? kWidth : kHeight;
+    layout.orientation = orientation;
+    std::vector<uint8_t> samples;
+    for (int r = 0; r < static_cast<int>(layout.height); ++r) {
+      for (int c = 0; c < static_cast<int>(layout.width); ++c) {
+        const auto [x, y] = UprightPosition(orientation, c, r, kWidth, kHeight);
+        const uint32_t p = upright.Row(y)[x];
+        samples.insert(samples.end(), {framework::Red(p), framework::Green(p), framework::Blue(p)});
+      }
+    }
+    const auto path = temp / ("orientation" + std::to_string(orientation) + ".tif");
+    ASSERT_TRUE(WriteTestTiff(path, layout, samples));
+    EXPECT_TRUE(SamePixels(Read(path), upright)) << "orientation " << orientation;
+  }
+}
+
+// One case of a layout written in the test, the samples as stored, and the pixels expected.
+struct LayoutCase {
+  const char* name;
+  TiffLayout layout;
+  std::vector<uint8_t> samples;
+  std::vector<uint32_t> expected;  // row by row
+};
+
+std::vector<LayoutCase> LayoutCases() {
+  std::vector<LayoutCase> cases;
+  {
+    TiffLayout rgba;
+    rgba.width = 2;
+    rgba.samplesPerPixel = 4;
+    rgba.extraSamples = {EXTRASAMPLE_UNASSALPHA};
+    cases.push_back({"unassociated alpha is dropped, not premultiplied",
+                     rgba,
+                     {200, 100, 50, 0, 10, 20, 30, 128},
+                     {Rgb(200, 100, 50), Rgb(10, 20, 30)}});
+  }
+  {
+    TiffLayout greyAlpha;
+    greyAlpha.width = 2;
+    greyAlpha.photometric = PHOTOMETRIC_MINISBLACK;
+    greyAlpha.samplesPerPixel = 2;
+    greyAlpha.extraSamples = {EXTRASAMPLE_UNASSALPHA};
+    greyAlpha.planarConfig = PLANARCONFIG_SEPARATE;
+    cases.push_back({"grey with alpha in separate planes",
+                     greyAlpha,
+                     {90, 250, 0, 10},
+                     {Rgb(90, 90, 90), Rgb(250, 250, 250)}});
+  }
+  {
+    TiffLayout grey16Alpha;
+    grey16Alpha.width = 2;
+    grey16Alpha.photometric = PHOTOMETRIC_MINISBLACK;
+    grey16Alpha.bitsPerSample = 16;
+    grey16Alpha.samplesPerPixel = 2;
+    grey16Alpha.extraSamples = {EXTRASAMPLE_UNASSALPHA};
+    // 16-bit samples in the machine's order, as libtiff writes them: 0x8080 and 0xffff.
+    cases.push_back({"16-bit grey with alpha",
+                     grey16Alpha,
+                     {0x80, 0x80, 0, 0, 0xff, 0xff, 0, 0},
+                     {Rgb(128, 128, 128), Rgb(255, 255, 255)}});
+  }
+  {
+    TiffLayout cmyk;
+    cmyk.width = 3;
+    cmyk.photometric = PHOTOMETRIC_SEPARATED;
+    cmyk.samplesPerPixel = 4;
+    cases.push_back({"CMYK",
+                     cmyk,
+                     {0, 0, 0, 0, 0, 255, 255, 0, 0, 0, 0, 255},
+                     {Rgb(255, 255, 255), Rgb(255, 0, 0), Rgb(0, 0, 0)}});
+  }
+  {
+    TiffLayout white8;
+    white8.width = 3;
+    white8.photometric = PHOTOMETRIC_MINISWHITE;
+    white8.samplesPerPixel = 1;
+    cases.push_back({"8-bit min-is-white",
+                     white8,
+                     {0, 255, 55},
+                     {Rgb(255, 255, 255), Rgb(0, 0, 0), Rgb(200, 200, 200)}});
+  }
+  {
+    TiffLayout grey4;
+    grey4.width = 3;
+    grey4.photometric = PHOTOMETRIC_MINISBLACK;
+    grey4.bitsPerSample = 4;
+    grey4.samplesPerPixel = 1;
+    cases.push_back({"4-bit grey",
+                     grey4,
+                     {0x0f, 0x80},
+                     {Rgb(0, 0, 0), Rgb(255, 255, 255), Rgb(136, 136, 136)}});
+  }
+  {
+    TiffLayout palette2;
+    palette2.width = 4;
+    palette2.photometric = PHOTOMETRIC_PALETTE;
+    palette2.bitsPerSample = 2;
+    palette2.samplesPerPixel = 1;
+    palette2.colorMap = {0xffff, 0, 0, 0x1111, 0, 0xffff, 0, 0x2222, 0, 0, 0xffff, 0x3333};
+    cases.push_back({"2-bit palette",
+                     palette2,
+                     {0x1b},
+                     {Rgb(255, 0, 0), Rgb(0, 255, 0), Rgb(0, 0, 255), Rgb(17, 34, 51)}});
+  }
+  return cases;
+}
+
+TEST(TiffReaderTest, LayoutsWrittenInTheTestGiveTheirPixels) {
+  orvessa::test::TempFolder temp;
+  for (const LayoutCase& c : LayoutCases()) {
+    const auto path = temp / "layout.tif";
+    ASSERT_TRUE(WriteTestTiff(path, c.layout, c.samples)) << c.name;
+    Picture expected(static_cast<int>(c.layout.width), static_cast<int>(c.layout.height));
+    for (size_t i = 0; i < c.expected.size(); ++i)
+      expected.Row(static_cast<int>(i / c.layout.width))[i % c.layout.width] = c.expected[i];
+    EXPECT_TRUE(SamePixels(Read(path), expected)) << c.name;
+  }
+}
+
+TEST(TiffReaderTest, EveryCompressionOfThisLibtiffInStripsAndTiles) {
+  struct Codec {
+    uint16_t compression;
+    uint16_t predictor;
+    int tolerance;
+  };
+  const Codec codecs[] = {
+      {COMPRESSION_NONE, PREDICTOR_NONE, 0},          {COMPRESSION_LZW, PREDICTOR_HORIZONTAL, 0},
+      {COMPRESSION_ADOBE_DEFLATE, PREDICTOR_NONE, 0}, {COMPRESSION_PACKBITS, PREDICTOR_NONE, 0},
+      {COMPRESSION_ZSTD, PREDICTOR_HORIZONTAL, 0},    {COMPRESSION_LZMA, PREDICTOR_NONE, 0},
+      {COMPRESSION_WEBP, PREDICTOR_NONE, 0},          {COMPRESSION_JPEG, PREDICTOR_NONE, 80},
+  };
+  constexpr int kWidth = 40;
+  constexpr int kHeight = 20;
+  const Picture expected = PatternPicture(kWidth, kHeight);
+  orvessa::test::TempFolder temp;
+  for (const Codec& codec : codecs) {
+    if (!TIFFIsCODECConfigured(codec.compression)) continue;
+    for (uint32_t tileSide : {0u, 16u}) {
+      TiffLayout layout;
+      layout.width = kWidth;
+      layout.height = kHeight;
+      layout.compression = codec.compression;
+      layout.predictor = codec.predictor;
+      layout.tileSide = tileSide;
+      const auto path = temp / "codec.tif";
+      ASSERT_TRUE(WriteTestTiff(path, layout, PatternRgbSamples(kWidth, kHeight)))
+          << codec.compression;
+      EXPECT_TRUE(SamePixels(Read(path), expected, codec.tolerance))
+          << "compression " << codec.compression << (tileSide ? " in tiles" : " in strips");
+    }
+  }
+}
+
+TEST(TiffReaderTest, HeaderOnlyGivesNoPicture) {
+  EXPECT_TRUE(ReadTiffFile(FolderItem(orvessa::test::SharedTestData("tiff/rgb-3c-8b.tiff")), true)
+                  .IsNull());
+}
+
+TEST(TiffReaderTest, MalformedFilesAreRefused) {
+  orvessa::test::TempFolder temp;
+  const std::string good = orvessa::test::ReadFileBytes(
+      orvessa::test::SharedTestData("tiff/rgb-3c-8b.tiff"));  // pixels first, directory last
+  const std::string directoryFirst = orvessa::test::ReadFileBytes(
+      orvessa::test::SharedTestData("tiff/deflate-last-strip-extra-data.tiff"));
+  const std::map<std::string, std::string> files = {
+      {"empty.tif", ""},
+      {"wrong magic.tif", "GIF89a" + good.substr(6)},
+      {"header only.tif", good.substr(0, 8)},
+      {"pixels cut off.tif", good.substr(0, 8) + std::string(good.size() - 8, '\0')},
+      {"half the strips.tif", directoryFirst.substr(0, directoryFirst.size() / 2)},
+  };
+  for (const auto& [name, bytes] : files)
+    EXPECT_TRUE(Read(temp.WriteFile(name, bytes)).IsNull()) << name;
+  EXPECT_TRUE(Read(temp / "missing.tif").IsNull());
+  EXPECT_TRUE(Read(temp.Path()).IsNull()) << "a folder";
+}
+
+TEST(TiffReaderTest, AbsurdDimensionsAreRefusedBeforeAllocating) {
+  orvessa::test::TempFolder temp;
+  // Sizes over the limits, with next to no data behind them: a reader that allocated first
+  // would ask for gigabytes.
+  const std::pair<uint32_t, uint32_t> sizes[] = {{70000, 1}, {1, 70000}, {40000, 40000}};
+  for (const auto& [width, height] : sizes) {
+    TiffLayout layout;
+    layout.width = width;
+    layout.height = 1;
+    const auto path = temp / "absurd.tif";
+    ASSERT_TRUE(WriteTestTiff(path, layout, std::vector<uint8_t>(size_t{width} * 3)));
+    // Rewrite ImageLength in the directory to claim the huge height without the data.
+    std::unique_ptr<TIFF, decltype(&TIFFClose)> tif(TIFFOpen(path.c_str(), "r+"), &TIFFClose);
+    ASSERT_TRUE(tif);
+    ASSERT_TRUE(TIFFSetField(tif.get(), TIFFTAG_IMAGELENGTH, height));
+    ASSERT_TRUE(TIFFRewriteDirectory(tif.get()));
+    tif.reset();
+    EXPECT_TRUE(Read(path).IsNull()) << width << "x" << height;
+  }
+}
+
+}  // namespace
+}  // namespace orvessa::kit

@@ -1,0 +1,96 @@
+#include "tiff_test_file.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace orvessa::kit::test {
+
+namespace {
+
+// A multiple of 8 rows, as JPEG compression needs.
+constexpr uint32_t kRowsPerStrip = 8;
+
+struct Closer {
+  void operator()(TIFF* tif) const { TIFFClose(tif); }
+};
+
+bool SetTags(TIFF* tif, const TiffLayout& layout) {
+  bool ok = TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, layout.width) &&
+            TIFFSetField(tif, TIFFTAG_IMAGELENGTH, layout.height) &&
+            TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, layout.photometric) &&
+            TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, layout.bitsPerSample) &&
+            TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, layout.samplesPerPixel) &&
+            TIFFSetField(tif, TIFFTAG_PLANARCONFIG, layout.planarConfig) &&
+            TIFFSetField(tif, TIFFTAG_ORIENTATION, layout.orientation) &&
+            TIFFSetField(tif, TIFFTAG_COMPRESSION, layout.compression);
+  if (ok && layout.predictor != PREDICTOR_NONE)
+    ok = TIFFSetField(tif, TIFFTAG_PREDICTOR, layout.predictor);
+  if (ok && !layout.extraSamples.empty())
+    ok = TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, static_cast<uint16_t>(layout.extraSamples.size()),
+                      layout.extraSamples.data());
+  if (ok && !layout.colorMap.empty()) {
+    const size_t entries = layout.colorMap.size() / 3;
+    ok = TIFFSetField(tif, TIFFTAG_COLORMAP, layout.colorMap.data(),
+                      layout.colorMap.data() + entries, layout.colorMap.data() + 2 * entries);
+  }
+  if (ok && layout.tileSide > 0) {
+    ok = TIFFSetField(tif, TIFFTAG_TILEWIDTH, layout.tileSide) &&
+         TIFFSetField(tif, TIFFTAG_TILELENGTH, layout.tileSide);
+  } else if (ok) {
+    ok = TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, kRowsPerStrip);
+  }
+  if (ok && layout.compression == COMPRESSION_WEBP)
+    ok = TIFFSetField(tif, TIFFTAG_WEBP_LOSSLESS, 1);
+  return ok;
+}
+
+// Copies the part of one plane that a tile covers; the tile's parts outside the picture stay 0.
+void FillTile(const TiffLayout& layout, const uint8_t* plane, uint32_t left, uint32_t top,
+              int samplesPerPlanePixel, std::vector<uint8_t>& tile) {
+  const size_t rowBytes =
+      (size_t{layout.width} * samplesPerPlanePixel * layout.bitsPerSample + 7) / 8;
+  const size_t tileRowBytes =
+      (size_t{layout.tileSide} * samplesPerPlanePixel * layout.bitsPerSample + 7) / 8;
+  const size_t pixelBytes = samplesPerPlanePixel * layout.bitsPerSample / 8;
+  std::fill(tile.begin(), tile.end(), 0);
+  for (uint32_t y = 0; y < layout.tileSide && top + y < layout.height; ++y) {
+    const uint32_t columns = std::min(layout.tileSide, layout.width - left);
+    std::copy_n(plane + (top + y) * rowBytes + left * pixelBytes, columns * pixelBytes,
+                tile.begin() + y * tileRowBytes);
+  }
+}
+
+}  // namespace
+
+bool WriteTestTiff(const std::filesystem::path& path, const TiffLayout& layout,
+                   const std::vector<uint8_t>& samples) {
+  std::unique_ptr<TIFF, Closer> tif(TIFFOpen(path.c_str(), "w"));
+  if (!tif || !SetTags(tif.get(), layout)) return false;
+  const bool separate = layout.planarConfig == PLANARCONFIG_SEPARATE;
+  const int planes = separate ? layout.samplesPerPixel : 1;
+  const int samplesPerPlanePixel = separate ? 1 : layout.samplesPerPixel;
+  const size_t rowBytes =
+      (size_t{layout.width} * samplesPerPlanePixel * layout.bitsPerSample + 7) / 8;
+  const size_t planeBytes = rowBytes * layout.height;
+  std::vector<uint8_t> copy;  // libtiff may encode in place
+  for (int plane = 0; plane < planes; ++plane) {
+    const uint8_t* planeStart = samples.data() + plane * planeBytes;
+    if (layout.tileSide > 0) {
+      copy.resize(TIFFTileSize(tif.get()));
+      for (uint32_t top = 0; top < layout.height; top += layout.tileSide) {
+        for (uint32_t left = 0; left < layout.width; left += layout.tileSide) {
+          FillTile(layout, planeStart, left, top, samplesPerPlanePixel, copy);
+          if (TIFFWriteTile(tif.get(), copy.data(), left, top, 0, plane) < 0) return false;
+        }
+      }
+    } else {
+      for (uint32_t y = 0; y < layout.height; ++y) {
+        copy.assign(planeStart + y * rowBytes, planeStart + (y + 1) * rowBytes);
+        if (TIFFWriteScanline(tif.get(), copy.data(), y, plane) < 0) return false;
+      }
+    }
+  }
+  return TIFFWriteDirectory(tif.get());
+}
+
+}  // namespace orvessa::kit::test

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <tiffio.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+namespace orvessa::kit::test {
+
+// The layout of a TIFF that a test writes with libtiff itself, to reach cases that no shared
+// test file has. Samples are given as stored: row by row, pixel by pixel (contiguous planes) or
+// plane by plane (separate planes), each sample of bitsPerSample bits, rows padded to bytes.
+struct TiffLayout {
+  uint32_t width = 1;
+  uint32_t height = 1;
+  uint16_t photometric = PHOTOMETRIC_RGB;
+  uint16_t bitsPerSample = 8;
+  uint16_t samplesPerPixel = 3;
+  std::vector<uint16_t> extraSamples;
+  uint16_t planarConfig = PLANARCONFIG_CONTIG;
+  uint16_t orientation = ORIENTATION_TOPLEFT;
+  uint16_t compression = COMPRESSION_NONE;
+  uint16_t predictor = PREDICTOR_NONE;
+  uint32_t tileSide = 0;           // 0: strips of 8 rows
+  std::vector<uint16_t> colorMap;  // red, green and blue entries one after the other
+};
+
+// Writes the file; false when libtiff refused the layout.
+bool WriteTestTiff(const std::filesystem::path& path, const TiffLayout& layout,
+                   const std::vector<uint8_t>& samples);
+
+}  // namespace orvessa::kit::test

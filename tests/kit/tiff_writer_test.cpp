@@ -1,0 +1,162 @@
+#include "kit/tiff/tiff_writer.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <tiffio.h>
+#include <unistd.h>
+
+#include "kit/operation_table.h"
+#include "kit/tiff/tiff_reader.h"
+#include "support/temp_folder.h"
+
+namespace orvessa::kit {
+namespace {
+
+using framework::FolderItem;
+using framework::Picture;
+using orvessa::test::ReadFileBytes;
+using orvessa::test::TempFolder;
+
+Picture DrawnPicture(int width, int height) {
+  Picture picture(width, height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      picture.Row(y)[x] =
+          framework::Rgb(static_cast<uint8_t>(x * 7 + y), static_cast<uint8_t>(y * 3),
+                         static_cast<uint8_t>((x ^ y) * 29));
+    }
+  }
+  return picture;
+}
+
+bool SamePixels(const Picture& a, const Picture& b) {
+  if (a.IsNull() || b.IsNull() || a.Width() != b.Width() || a.Height() != b.Height()) return false;
+  for (int y = 0; y < a.Height(); ++y)
+    if (!std::equal(a.Row(y), a.Row(y) + a.Width(), b.Row(y))) return false;
+  return true;
+}
+
+size_t EntriesIn(const std::filesystem::path& folder) {
+  return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(folder), {}));
+}
+
+bool Write(const std::filesystem::path& path, const Picture& picture) {
+  TiffWriter writer;
+  if (!writer.Create(FolderItem(path))) return false;
+  writer.Pict(picture);
+  return writer.WriteRGB();
+}
+
+TEST(TiffWriterTest, RoundTripGivesIdenticalPixels) {
+  TempFolder temp;
+  for (const auto& [width, height] : {std::pair{1, 1}, {3, 2}, {257, 129}, {2000, 300}}) {
+    const auto path = temp / "round trip.tiff";
+    const Picture picture = DrawnPicture(width, height);
+    ASSERT_TRUE(Write(path, picture)) << width << "x" << height;
+    EXPECT_TRUE(SamePixels(ReadTiffFile(FolderItem(path), false), picture))
+        << width << "x" << height;
+    EXPECT_EQ(EntriesIn(temp.Path()), 1u) << "no temporary left behind";
+  }
+}
+
+TEST(TiffWriterTest, WritesOnePageOfEightBitRgbSamplesThatLibtiffReads) {
+  TempFolder temp;
+  const auto path = temp / "out.tiff";
+  ASSERT_TRUE(Write(path, DrawnPicture(257, 129)));
+  std::unique_ptr<TIFF, decltype(&TIFFClose)> tif(TIFFOpen(path.c_str(), "r"), &TIFFClose);
+  ASSERT_TRUE(tif);
+  uint16_t samples = 0, bits = 0, photometric = 0, compression = 0;
+  TIFFGetField(tif.get(), TIFFTAG_SAMPLESPERPIXEL, &samples);
+  TIFFGetField(tif.get(), TIFFTAG_BITSPERSAMPLE, &bits);
+  TIFFGetField(tif.get(), TIFFTAG_PHOTOMETRIC, &photometric);
+  TIFFGetField(tif.get(), TIFFTAG_COMPRESSION, &compression);
+  EXPECT_EQ(samples, 3);
+  EXPECT_EQ(bits, 8);
+  EXPECT_EQ(photometric, PHOTOMETRIC_RGB);
+  EXPECT_EQ(compression, COMPRESSION_LZW);
+  EXPECT_EQ(TIFFNumberOfDirectories(tif.get()), 1u);
+  // libtiff's own reader, not ours, decodes the last pixel.
+  ASSERT_EQ(TIFFNumberOfStrips(tif.get()), 1u) << "a small picture fits one strip";
+  std::vector<uint8_t> strip(TIFFStripSize(tif.get()));
+  ASSERT_EQ(TIFFReadEncodedStrip(tif.get(), 0, strip.data(), -1), 257 * 129 * 3);
+  const uint32_t last = DrawnPicture(257, 129).Row(128)[256];
+  EXPECT_EQ(strip[strip.size() - 3], framework::Red(last));
+  EXPECT_EQ(strip[strip.size() - 2], framework::Green(last));
+  EXPECT_EQ(strip[strip.size() - 1], framework::Blue(last));
+}
+
+TEST(TiffWriterTest, ReplacesAnEarlierFile) {
+  TempFolder temp;
+  const auto path = temp.WriteFile("out.tiff", std::string(100000, 'x'));
+  ASSERT_TRUE(Write(path, DrawnPicture(3, 2)));
+  EXPECT_TRUE(SamePixels(ReadTiffFile(FolderItem(path), false), DrawnPicture(3, 2)));
+}
+
+TEST(TiffWriterTest, CreateFailsWhereNoFileCanBeMade) {
+  TempFolder temp;
+  TiffWriter writer;
+  EXPECT_FALSE(writer.Create(FolderItem()));
+  EXPECT_FALSE(writer.Create(FolderItem(temp / "missing folder/out.tiff")));
+
+  const auto readOnly = temp / "read-only";
+  std::filesystem::create_directory(readOnly);
+  ::chmod(readOnly.c_str(), 0555);
+  // The superuser writes into any folder: a file system that refuses everyone stands in.
+  const auto folder =
+      ::access(readOnly.c_str(), W_OK) == 0 ? std::filesystem::path("/proc") : readOnly;
+  EXPECT_FALSE(writer.Create(FolderItem(folder / "out.tiff")));
+  writer.Pict(DrawnPicture(3, 2));
+  EXPECT_FALSE(writer.WriteRGB()) << "nothing was created to write into";
+  EXPECT_EQ(EntriesIn(readOnly), 0u);
+}
+
+TEST(TiffWriterTest, FailedWriteKeepsTheEarlierFileWholeAndLeavesNoTemporary) {
+  TempFolder temp;
+  const std::string earlier = "an earlier file of this name";
+  const auto path = temp.WriteFile("out.tiff", earlier);
+  {
+    TiffWriter writer;
+    ASSERT_TRUE(writer.Create(FolderItem(path)));
+    EXPECT_FALSE(writer.WriteRGB()) << "no picture was set";
+  }
+  {
+    TiffWriter writer;
+    ASSERT_TRUE(writer.Create(FolderItem(path)));
+    writer.Pict(Picture());
+    EXPECT_FALSE(writer.WriteRGB()) << "a null picture";
+  }
+  {
+    TiffWriter writer;
+    ASSERT_TRUE(writer.Create(FolderItem(path)));
+    writer.Pict(DrawnPicture(3, 2));
+    // Dropped before the write.
+  }
+  EXPECT_EQ(ReadFileBytes(path), earlier);
+  EXPECT_EQ(EntriesIn(temp.Path()), 1u);
+
+  // A folder in the target's place: everything is written, only the final rename fails.
+  const auto folderInTheWay = temp / "folder.tiff";
+  std::filesystem::create_directory(folderInTheWay);
+  temp.WriteFile("folder.tiff/inside", "kept");
+  TiffWriter writer;
+  ASSERT_TRUE(writer.Create(FolderItem(folderInTheWay)));
+  writer.Pict(DrawnPicture(3, 2));
+  EXPECT_FALSE(writer.WriteRGB());
+  EXPECT_EQ(ReadFileBytes(folderInTheWay / "inside"), "kept");
+  EXPECT_EQ(EntriesIn(temp.Path()), 2u);
+}
+
+TEST(TiffWriterTest, TheOperationTableReachesTheTiffReaderAndWriter) {
+  FillOperationTable();
+  TempFolder temp;
+  const auto path = temp / "table.tiff";
+  const auto writer = Operations().NewTiffPictureMBS();
+  ASSERT_TRUE(writer);
+  ASSERT_TRUE(writer->Create(FolderItem(path)));
+  writer->Pict(DrawnPicture(3, 2));
+  ASSERT_TRUE(writer->WriteRGB());
+  EXPECT_TRUE(SamePixels(Operations().OpenAsTiffMBS(FolderItem(path), false), DrawnPicture(3, 2)));
+}
+
+}  // namespace
+}  // namespace orvessa::kit

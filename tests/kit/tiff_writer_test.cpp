@@ -65,15 +65,17 @@ TEST(TiffWriterTest, WritesOnePageOfEightBitRgbSamplesThatLibtiffReads) {
   ASSERT_TRUE(Write(path, DrawnPicture(257, 129)));
   std::unique_ptr<TIFF, decltype(&TIFFClose)> tif(TIFFOpen(path.c_str(), "r"), &TIFFClose);
   ASSERT_TRUE(tif);
-  uint16_t samples = 0, bits = 0, photometric = 0, compression = 0;
+  uint16_t samples = 0, bits = 0, photometric = 0, compression = 0, predictor = 0;
   TIFFGetField(tif.get(), TIFFTAG_SAMPLESPERPIXEL, &samples);
   TIFFGetField(tif.get(), TIFFTAG_BITSPERSAMPLE, &bits);
   TIFFGetField(tif.get(), TIFFTAG_PHOTOMETRIC, &photometric);
   TIFFGetField(tif.get(), TIFFTAG_COMPRESSION, &compression);
+  TIFFGetField(tif.get(), TIFFTAG_PREDICTOR, &predictor);
   EXPECT_EQ(samples, 3);
   EXPECT_EQ(bits, 8);
   EXPECT_EQ(photometric, PHOTOMETRIC_RGB);
-  EXPECT_EQ(compression, COMPRESSION_LZW);
+  EXPECT_EQ(compression, COMPRESSION_ADOBE_DEFLATE);
+  EXPECT_EQ(predictor, PREDICTOR_HORIZONTAL);
   EXPECT_EQ(TIFFNumberOfDirectories(tif.get()), 1u);
   // libtiff's own reader, not ours, decodes the last pixel.
   ASSERT_EQ(TIFFNumberOfStrips(tif.get()), 1u) << "a small picture fits one strip";

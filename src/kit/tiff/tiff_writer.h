@@ -7,7 +7,7 @@
 
 namespace orvessa::kit {
 
-// Writes a picture as a one-page TIFF of 8-bit RGB samples, LZW-compressed with the horizontal
+// Writes a picture as a one-page TIFF of 8-bit RGB samples, Deflate-compressed with the horizontal
 // predictor: read by libtiff, by other converters and by common viewers. The bytes go to a
 // temporary beside the target, which replaces the target only when the whole file is written.
 class TiffWriter final : public TiffPictureWriter {

@@ -12,7 +12,7 @@
 #include "support/test_paths.h"
 
 // jpeglib.h needs size_t and FILE declared before it.
-#include <jpeglib.h>  // NOLINT
+#include <jpeglib.h>
 
 namespace orvessa::framework {
 namespace {
@@ -307,6 +307,18 @@ TEST(JpegDecoderTest, MalformedInputGivesNull) {
   for (const auto& c : cases) EXPECT_TRUE(DecodeJpeg(c.bytes).IsNull()) << c.name;
   EXPECT_FALSE(DecodeJpeg(baseline).IsNull()) << "the uncut file itself decodes";
   EXPECT_FALSE(DecodeJpeg(progressive).IsNull()) << "the uncut progressive file decodes";
+}
+
+// Stray bytes between two segments draw only a warning from libjpeg; the pixels are all there.
+TEST(JpegDecoderTest, StrayBytesBetweenSegmentsAreHarmless) {
+  const Bytes clean = SharedFile("jpeg/testorig.jpg");
+  const size_t afterApp0 = 4 + (size_t(clean[4]) << 8 | clean[5]);
+  ASSERT_EQ(clean[afterApp0], 0xFF);
+  Bytes stray = clean;
+  stray.insert(stray.begin() + std::ptrdiff_t(afterApp0), {0x00, 0x11, 0x22});
+  const Picture picture = DecodeJpeg(stray);
+  ASSERT_FALSE(picture.IsNull());
+  EXPECT_EQ(picture.Image(), DecodeJpeg(clean).Image());
 }
 
 }  // namespace

@@ -211,7 +211,7 @@ TEST(ExifOrientationTest, FindsTheOrientationAndSurvivesDamage) {
       {"IFD offset into the header", Concat({soi, ExifSegment({.ifdOffset = 2, .orientation = 6})}),
        1},
       {"IFD offset on the last byte",
-       Concat({soi, ExifSegment({.ifdOffset = 29, .orientation = 6})}), 1},
+       Concat({soi, ExifSegment({.ifdOffset = 25, .orientation = 6})}), 1},
       {"entry count past the end",
        Concat({soi, ExifSegment({.entryCount = 65535, .orientation = 6})}), 6},
       {"no entries", Concat({soi, ExifSegment({.entryCount = 0, .orientation = 6})}), 1},

@@ -11,10 +11,10 @@ namespace {
 }
 
 // Notes that leave every pixel intact: stray bytes between segments, unknown header versions,
-// an unreadable ICC profile (which is not used).
+// scan parameters that a sequential file does not use, an unreadable ICC profile (not used).
 bool IsHarmlessWarning(int code) {
   return code == JWRN_EXTRANEOUS_DATA || code == JWRN_ADOBE_XFORM || code == JWRN_JFIF_MAJOR ||
-         code == JWRN_BOGUS_ICC;
+         code == JWRN_NOT_SEQUENTIAL || code == JWRN_BOGUS_ICC;
 }
 
 void OnMessage(j_common_ptr codec, int level) {

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 // jpeglib.h needs size_t and FILE declared before it.
-#include <jpeglib.h>  // NOLINT
+#include <jpeglib.h>
 
 namespace orvessa::framework {
 

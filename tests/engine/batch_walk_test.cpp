@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/conversion_engine.h"
+#include "engine/headless_host.h"
+#include "engine/stand_in_kit.h"
+#include "support/temp_folder.h"
+
+namespace orvessa::engine {
+namespace {
+
+namespace fs = std::filesystem;
+using framework::FolderItem;
+
+class BatchWalkTest : public testing::Test {
+ protected:
+  BatchWalkTest() {
+    host.Settings.FormatMenue = "JPG";
+    fs::create_directories(target);
+  }
+
+  void Picture(const std::string& relative) { folder.WriteFile(relative, "picture"); }
+
+  // Counts and walks as the batch button does; every source file must come out unchanged.
+  void RunBatch(const fs::path& source, const fs::path& into) {
+    const auto before = test::FileContents(source);
+    engine.ItemCount = 0;
+    engine.TargetFolder = FolderItem(into);
+    engine.p_CountItems(FolderItem(source));
+    engine.p_Convert(FolderItem(source), FolderItem(into), true);
+    for (const auto& [name, bytes] : before) {
+      EXPECT_EQ(orvessa::test::ReadFileBytes(source / name), bytes) << name;
+    }
+  }
+
+  test::StandInKit kit;
+  orvessa::test::TempFolder folder;
+  fs::path source = folder / "a.b";
+  fs::path target = folder / "target";
+  HeadlessHost host;
+  ConversionEngine engine{host};
+};
+
+TEST_F(BatchWalkTest, MirrorsEveryVisibleFolderAndConvertsEveryVisibleFile) {
+  Picture("a.b/one.jpg");
+  Picture("a.b/sub/two.JPEG");
+  Picture("a.b/.hidden.jpg");
+  Picture("a.b/.git/three.jpg");
+  Picture("a.b/README");
+  fs::create_directories(source / "empty");
+  fs::create_directories(source / "sub/deeper");
+  RunBatch(source, target);
+  EXPECT_EQ(engine.ItemCount, 3);
+  EXPECT_EQ(host.Steps, 3);
+  EXPECT_EQ(host.StatusText, "3 of 3 (hit esc to stop)");
+  EXPECT_EQ(
+      test::TreeEntries(target),
+      (std::vector<std::string>{"a.b_conv/", "a.b_conv/empty/", "a.b_conv/one.jpg", "a.b_conv/sub/",
+                                "a.b_conv/sub/deeper/", "a.b_conv/sub/two.jpg"}));
+  EXPECT_TRUE(engine.Protokoll.empty());
+  // One yield per entry of each visible folder, in the count and again in the walk.
+  EXPECT_EQ(host.Yields, 2 * (6 + 2));
+}
+
+TEST_F(BatchWalkTest, UnreadableFilesLeaveTheBarShortOfTheTotal) {
+  for (int i = 0; i < 7; ++i) Picture("a.b/good" + std::to_string(i) + ".jpg");
+  folder.WriteFile("a.b/broken.jpg", "garbage");
+  folder.WriteFile("a.b/notes.txt", "text");
+  folder.WriteFile("a.b/photo.", "picture");
+  RunBatch(source, target);
+  EXPECT_EQ(engine.ItemCount, 10);
+  EXPECT_EQ(host.StatusText, "7 of 10 (hit esc to stop)");
+  EXPECT_EQ(engine.Protokoll,
+            "Error loading file: broken.jpg\n"
+            "unsupported file extension: notes.txt\nError loading file: notes.txt\n"
+            "unsupported file extension: photo.\nError loading file: photo.\n");
+}
+
+TEST_F(BatchWalkTest, EscapeHeldStopsTheRunAndAShortPressOnlyItsFolder) {
+  Picture("a.b/a.jpg");
+  Picture("a.b/sub/1.jpg");
+  Picture("a.b/sub/2.jpg");
+  Picture("a.b/sub/3.jpg");
+  Picture("a.b/z.jpg");
+  struct Case {
+    const char* What;
+    int PressAt, ReleaseAt;  // yields of the walk, counted from its start
+    std::vector<std::string> Written;
+  };
+  const Case cases[] = {
+      {"held from the start", 0, 99, {}},
+      {"pressed in the subfolder", 2, 3, {"a.jpg", "sub/1.jpg", "z.jpg"}},
+      {"held from the subfolder on", 2, 99, {"a.jpg", "sub/1.jpg"}},
+      {"pressed during the count",
+       -3,
+       -2,
+       {"a.jpg", "sub/1.jpg", "sub/2.jpg", "sub/3.jpg", "z.jpg"}},
+  };
+  for (const Case& c : cases) {
+    orvessa::test::TempFolder into;
+    HeadlessHost host;
+    host.Settings.FormatMenue = "JPG";
+    ConversionEngine engine(host);
+    engine.p_CountItems(FolderItem(source));
+    const int countYields = host.Yields;
+    host.EscapeDown = c.PressAt <= 0 && c.ReleaseAt > 0;
+    host.OnYield = [&](HeadlessHost& h) {
+      const int walkYield = h.Yields - countYields;
+      if (walkYield == c.PressAt) h.EscapeDown = true;
+      if (walkYield == c.ReleaseAt) h.EscapeDown = false;
+    };
+    engine.p_Convert(FolderItem(source), FolderItem(into.Path()), true);
+    std::vector<std::string> written;
+    for (const auto& [name, bytes] : test::FileContents(into / "a.b_conv")) written.push_back(name);
+    EXPECT_EQ(written, c.Written) << c.What;
+    EXPECT_TRUE(fs::is_directory(into / "a.b_conv")) << c.What;
+    EXPECT_EQ(host.Steps, int(c.Written.size())) << c.What;
+  }
+}
+
+TEST_F(BatchWalkTest, SettingsAreReadAnewForEveryFile) {
+  Picture("a.b/1.jpg");
+  Picture("a.b/2.jpg");
+  host.OnYield = [](HeadlessHost& h) { h.Settings.Quality = 40; };
+  engine.p_Convert(FolderItem(source), FolderItem(target), true);
+  EXPECT_EQ(orvessa::test::ReadFileBytes(target / "a.b_conv/1.jpg"), "jpeg 100");
+  EXPECT_EQ(orvessa::test::ReadFileBytes(target / "a.b_conv/2.jpg"), "jpeg 40");
+}
+
+TEST_F(BatchWalkTest, ASecondRunWritesIntoTheExistingTree) {
+  Picture("a.b/1.jpg");
+  RunBatch(source, target);
+  folder.WriteFile("target/a.b_conv/1.jpg", "old");
+  folder.WriteFile("target/a.b_conv/other", "kept");
+  RunBatch(source, target);
+  EXPECT_EQ(orvessa::test::ReadFileBytes(target / "a.b_conv/1.jpg"), "jpeg 100");
+  EXPECT_EQ(orvessa::test::ReadFileBytes(target / "a.b_conv/other"), "kept");
+}
+
+TEST_F(BatchWalkTest, AnOutputFolderThatCannotBeMadeIsLoggedAndItsSubtreeSkipped) {
+  Picture("a.b/1.jpg");
+  Picture("a.b/sub/2.jpg");
+  Picture("a.b/sub/3.jpg");
+  folder.WriteFile("target/a.b_conv/sub", "a file where the folder belongs");
+  RunBatch(source, target);
+  EXPECT_EQ(engine.ItemCount, 3);
+  EXPECT_EQ(host.Steps, 1);
+  EXPECT_EQ(engine.Protokoll,
+            "Error creating folder: " + (target / "a.b_conv/sub").native() + "\n");
+
+  folder.WriteFile("other/a.b_conv", "a file where the top folder belongs");
+  engine.Protokoll.clear();
+  RunBatch(source, folder / "other");
+  EXPECT_EQ(engine.Protokoll,
+            "Error creating folder: " + (folder / "other/a.b_conv").native() + "\n");
+  EXPECT_EQ(host.Steps, 1);
+}
+
+TEST(BatchOutputInsideSourceTest, ARunNeverDescendsIntoItsOwnOutput) {
+  struct Case {
+    const char* Target;
+    std::vector<std::string> Tree;
+  };
+  const Case cases[] = {
+      {"",
+       {"1.jpg", "a.b_conv/", "a.b_conv/1.jpg", "a.b_conv/sub/", "a.b_conv/sub/2.jpg", "sub/",
+        "sub/2.jpg"}},
+      {"sub",
+       {"1.jpg", "sub/", "sub/2.jpg", "sub/a.b_conv/", "sub/a.b_conv/1.jpg", "sub/a.b_conv/sub/",
+        "sub/a.b_conv/sub/2.jpg"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Target);
+    const test::StandInKit kit;
+    orvessa::test::TempFolder folder;
+    const fs::path source = folder.WriteFile("a.b/1.jpg", "picture").parent_path();
+    folder.WriteFile("a.b/sub/2.jpg", "picture");
+    HeadlessHost host;
+    host.Settings.FormatMenue = "JPG";
+    ConversionEngine engine(host);
+    engine.TargetFolder = FolderItem(source / c.Target);
+    for (int run = 0; run < 2; ++run) {
+      engine.ItemCount = 0;
+      engine.p_CountItems(FolderItem(source));
+      engine.p_Convert(FolderItem(source), engine.TargetFolder, true);
+      EXPECT_EQ(engine.ItemCount, 2);
+    }
+    EXPECT_EQ(host.Steps, 4);
+    EXPECT_EQ(test::TreeEntries(source), c.Tree);
+    EXPECT_TRUE(engine.Protokoll.empty());
+  }
+}
+
+TEST_F(BatchWalkTest, LinksToFoldersAreWalkedUnlessTheyLeadIntoALoop) {
+  Picture("a.b/1.jpg");
+  Picture("elsewhere/2.jpg");
+  fs::create_directories(source / "sub");
+  fs::create_directory_symlink(source, source / "sub/loop");
+  fs::create_directory_symlink(folder / "elsewhere", source / "linked");
+  RunBatch(source, target);
+  EXPECT_EQ(engine.ItemCount, 2);
+  EXPECT_EQ(test::TreeEntries(target),
+            (std::vector<std::string>{"a.b_conv/", "a.b_conv/1.jpg", "a.b_conv/linked/",
+                                      "a.b_conv/linked/2.jpg", "a.b_conv/sub/"}));
+}
+
+TEST_F(BatchWalkTest, ExceptionsOfTheCountAndTheWalkAreReported) {
+  engine.p_CountItems(FolderItem());
+  engine.p_Convert(FolderItem(), FolderItem(target), true);
+  EXPECT_EQ(host.Reports,
+            (std::vector<std::string>{"Exception p_CountItems", "Exception p_RenameItems"}));
+}
+
+TEST_F(BatchWalkTest, AnEmptySourceGivesAnEmptyOutputFolder) {
+  fs::create_directories(source);
+  RunBatch(source, target);
+  EXPECT_EQ(engine.ItemCount, 0);
+  EXPECT_EQ(test::TreeEntries(target), std::vector<std::string>{"a.b_conv/"});
+  EXPECT_EQ(host.Yields, 0);
+}
+
+}  // namespace
+}  // namespace orvessa::engine

@@ -1,0 +1,191 @@
+#include "dialogs/warn_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QMessageBox>
+#include <QPointer>
+
+#include "framework/window/shared_window.h"
+#include "support/modal.h"
+
+namespace orvessa::test {
+namespace {
+
+using dialogs::WarnWindow;
+using framework::SharedWindow;
+
+// What the dialog looked like while it was up.
+struct Seen {
+  int height = 0;
+  QString title;
+  QString text;
+  QStringList shown;  // "name:caption" of each shown button
+  QString defaultButton;
+  QRect do1Place;
+};
+
+Seen Look(QWidget& modal) {
+  auto& dialog = dynamic_cast<WarnWindow&>(modal);
+  Seen seen{dialog.Height(), dialog.Title(), dialog.DoText()->text(), {}, {}, {}};
+  for (QPushButton* button : {dialog.Do1Btn(), dialog.Do2Btn(), dialog.Do3Btn(), dialog.Do4Btn()}) {
+    if (button->isVisible()) seen.shown << button->objectName() + ":" + button->text();
+    if (button->isDefault()) seen.defaultButton = button->objectName();
+  }
+  seen.do1Place = dialog.Do1Btn()->geometry();
+  return seen;
+}
+
+// Runs InitWindow on the shared dialog, looks at it while it is up and closes it with Escape.
+Seen ShowAndEscape(int defaultButton, const QString& message, const QString& caption1,
+                   const QString& caption2 = {}, const QString& caption3 = {}) {
+  Seen seen;
+  AnswerNextModal([&](QWidget& modal) {
+    seen = Look(modal);
+    PressKey(modal, Qt::Key_Escape);
+  });
+  SharedWindow<WarnWindow>()->InitWindow(defaultButton, message, caption1, caption2, caption3);
+  ProcessDeferredDeletes();
+  return seen;
+}
+
+TEST(WarnWindowTest, FitsItsHeightToTheWrappedLinesOfTheMessage) {
+  const QString line45(45, 'x');
+  const struct {
+    const char* what;
+    QString message;
+    int height;
+  } rows[] = {
+      {"empty", "", 104},
+      {"three lines", "a\nb\nc", 104},
+      {"four lines", "a\nb\nc\nd", 117},
+      {"five lines", "a\nb\nc\nd\ne", 135},
+      {"ten lines", "1\n2\n3\n4\n5\n6\n7\n8\n9\n10", 225},
+      {"100 characters wrap to 3", QString(100, 'x'), 104},
+      {"180 characters wrap to 4", QString(180, 'x'), 117},
+      {"45 + 46 + 46 characters: 1 + 2 + 2", line45 + "\n" + line45 + "y\n" + line45 + "y", 135},
+      {"a trailing line end adds nothing", "a\nb\nc\nd\n", 117},
+      {"empty lines add nothing", "a\n\n\nb\n\nc\nd", 117},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    const Seen seen = ShowAndEscape(1, row.message, "OK");
+    EXPECT_EQ(seen.height, row.height);
+    EXPECT_EQ(seen.text, row.message);
+    EXPECT_EQ(seen.do1Place, QRect(252, row.height - 32, 100, 20)) << "kept at its corner";
+  }
+}
+
+TEST(WarnWindowTest, ShowsAButtonForEachCaptionAndMarksTheDefault) {
+  const struct {
+    int defaultButton;
+    QString caption1, caption2, caption3;
+    QStringList shown;
+    QString defaultButtonName;
+  } rows[] = {
+      {1, "OK", "", "", {"Do1Btn:OK"}, "Do1Btn"},
+      {1, "Quit", "", "", {"Do1Btn:Quit"}, "Do1Btn"},
+      {2, "", "Later", "", {"Do2Btn:Later"}, "Do2Btn"},
+      {3, "Yes", "No", "Cancel", {"Do1Btn:Yes", "Do2Btn:No", "Do3Btn:Cancel"}, "Do3Btn"},
+      {0, "OK", "", "", {"Do1Btn:OK"}, ""},
+      {4, "OK", "", "", {"Do1Btn:OK"}, ""},
+      {2, "OK", "", "", {"Do1Btn:OK"}, "Do2Btn"},
+      {1, "", "", "", {}, "Do1Btn"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.shown.join(",").toStdString() + " default " +
+                 std::to_string(row.defaultButton));
+    const Seen seen =
+        ShowAndEscape(row.defaultButton, "message", row.caption1, row.caption2, row.caption3);
+    EXPECT_EQ(seen.shown, row.shown);
+    EXPECT_EQ(seen.defaultButton, row.defaultButtonName);
+  }
+}
+
+TEST(WarnWindowTest, KeepsEachShownButtonAtItsStoredPlace) {
+  QRect do2Place;
+  AnswerNextModal([&](QWidget& modal) {
+    do2Place = dynamic_cast<WarnWindow&>(modal).Do2Btn()->geometry();
+    PressKey(modal, Qt::Key_Escape);
+  });
+  SharedWindow<WarnWindow>()->InitWindow(2, "message", "", "Later", "");
+  EXPECT_EQ(do2Place, QRect(146, 72, 100, 20));
+  ProcessDeferredDeletes();
+}
+
+TEST(WarnWindowTest, TitleIsTheProgramNameBeforeItsFirstDotWithTheVersion) {
+  EXPECT_EQ(ShowAndEscape(1, "message", "OK").title, "Orvessa v.1.0.0 - Warning");
+  const struct {
+    const char* displayName;
+    const char* title;
+  } rows[] = {
+      {"Orvessa.app", "Orvessa v.2.1 - Warning"},
+      {"Orvessa.old.app", "Orvessa v.2.1 - Warning"},
+      {"Orvessa", "Orvessa v.2.1 - Warning"},
+      {".Orvessa.app", " v.2.1 - Warning"},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(dialogs::WarningTitle(row.displayName, "2.1"), row.title) << row.displayName;
+  }
+}
+
+TEST(WarnWindowTest, PressingAShownButtonClosesItAndInitWindowReturns) {
+  bool answered = false;
+  AnswerNextModal([&](QWidget& modal) {
+    answered = true;
+    ClickButton(modal, "OK");
+  });
+  WarnWindow* dialog = SharedWindow<WarnWindow>();
+  dialog->InitWindow(1, "Conversion done successfull.", "OK", "", "");
+  EXPECT_TRUE(answered);
+  EXPECT_TRUE(dialog->IsClosed());
+  ProcessDeferredDeletes();
+}
+
+TEST(WarnWindowTest, OnlyEscapeClosesItAmongTheKeys) {
+  bool openAfterOtherKey = false;
+  AnswerNextModal([&](QWidget& modal) {
+    PressKey(modal, Qt::Key_A);
+    PressKey(modal, Qt::Key_Space);
+    openAfterOtherKey = modal.isVisible();
+    PressKey(modal, Qt::Key_Escape);
+  });
+  WarnWindow* dialog = SharedWindow<WarnWindow>();
+  dialog->InitWindow(1, "message", "", "", "");
+  EXPECT_TRUE(openAfterOtherKey);
+  EXPECT_TRUE(dialog->IsClosed());
+  ProcessDeferredDeletes();
+}
+
+TEST(WarnWindowTest, TheSharedDialogIsMadeAnewAfterItClosed) {
+  QPointer<WarnWindow> first = SharedWindow<WarnWindow>();
+  EXPECT_EQ(SharedWindow<WarnWindow>(), first.data());
+  ShowAndEscape(1, "message", "OK");
+  EXPECT_TRUE(first.isNull()) << "the closed dialog is gone";
+  WarnWindow* next = SharedWindow<WarnWindow>();
+  EXPECT_FALSE(next->IsClosed());
+  EXPECT_EQ(next->Title(), "Orvessa v.1.0.0 - Warning");
+  next->Close();
+  ProcessDeferredDeletes();
+}
+
+class HeightProbe : public WarnWindow {
+ public:
+  using WarnWindow::p_GetTextHeight;
+};
+
+TEST(WarnWindowTest, AFailedHeightComputationIsReportedAndCountsNothing) {
+  QString reported;
+  AnswerNextModal([&](QWidget& modal) {
+    reported = dynamic_cast<QMessageBox&>(modal).text();
+    ClickButton(modal, "OK");
+  });
+  auto* probe = new HeightProbe;
+  EXPECT_EQ(probe->p_GetTextHeight("some text", 18, 0), 0);
+  EXPECT_EQ(reported, "EXception in String_GetTextHeight");
+  EXPECT_EQ(probe->p_GetTextHeight(QString(46, 'x') + "\n", 18, 45), 36);
+  probe->Close();
+  ProcessDeferredDeletes();
+}
+
+}  // namespace
+}  // namespace orvessa::test

@@ -97,10 +97,12 @@ void ComputeWeights(int sourceSize, int newSize, AxisWeights& axis) {
   }
 }
 
-void AccumulateRow(int32_t* __restrict sums, const uint8_t* __restrict row, int32_t weight,
+// Written as a 16-bit by 16-bit product so that the compiler can use the widening multiplies
+// that every x86-64 processor has, eight samples at a time.
+void AccumulateRow(int32_t* __restrict sums, const uint8_t* __restrict row, int16_t weight,
                    size_t count) {
 #pragma GCC ivdep
-  for (size_t i = 0; i < count; ++i) sums[i] += weight * row[i];
+  for (size_t i = 0; i < count; ++i) sums[i] += int32_t(int16_t(row[i])) * int32_t(weight);
 }
 
 void NarrowRow(uint8_t* __restrict row, const int32_t* __restrict sums, size_t count) {

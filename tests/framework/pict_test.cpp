@@ -1,0 +1,315 @@
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
+#include <string>
+#include <vector>
+
+#include "framework/jpeg/jpeg_decoder.h"
+#include "framework/pict/pict_reader.h"
+#include "support/test_pictures.h"
+
+namespace orvessa::framework {
+namespace {
+
+using test::PictureFromRows;
+using test::SamePixels;
+
+constexpr uint32_t R = 0xffff0000, G = 0xff00ff00, B = 0xff0000ff, W = 0xffffffff, K = 0xff000000;
+
+std::string Be16(int value) {
+  return {char(value >> 8), char(value)};
+}
+std::string Be32(uint32_t value) {
+  return Be16(int(value >> 16)) + Be16(int(value & 0xffff));
+}
+std::string Bytes(std::initializer_list<int> values) {
+  std::string out;
+  for (int v : values) out += char(v);
+  return out;
+}
+
+struct Rect {
+  int top, left, bottom, right;
+  std::string Encode() const { return Be16(top) + Be16(left) + Be16(bottom) + Be16(right); }
+};
+
+std::string PadToEven(std::string opcodes) {
+  if (opcodes.size() % 2) opcodes += '\0';
+  return opcodes;
+}
+
+// A version 2 picture: the 512-byte header, an extended header at 72 dpi, the opcodes (each
+// already word-aligned), the end.
+std::string PictV2(Rect frame, const std::string& opcodes, bool withFileHeader = true,
+                   Rect source = {0, 0, 0, 0}) {
+  if (source.bottom == 0) source = frame;
+  return (withFileHeader ? std::string(512, '\0') : std::string()) + Be16(0) + frame.Encode() +
+         Be16(0x0011) + Be16(0x02ff) + Be16(0x0c00) + Be16(0xfffe) + Be16(0) + Be32(72 << 16) +
+         Be32(72 << 16) + source.Encode() + Be32(0) + opcodes + Be16(0x00ff);
+}
+
+std::string PictV1(Rect frame, const std::string& opcodes) {
+  return std::string(512, '\0') + Be16(0) + frame.Encode() + Bytes({0x11, 0x01}) + opcodes +
+         Bytes({0xff});
+}
+
+std::string PixMapFields(int rowBytes, Rect bounds, int packType, int pixelSize, int cmpCount) {
+  return Be16(rowBytes | 0x8000) + bounds.Encode() + Be16(0) + Be16(packType) + Be32(0) +
+         Be32(72 << 16) + Be32(72 << 16) + Be16(pixelSize >= 16 ? 16 : 0) + Be16(pixelSize) +
+         Be16(cmpCount) + Be16(pixelSize >= 16 ? 8 : pixelSize) + Be32(0) + Be32(0) + Be32(0);
+}
+
+std::string ColourTable(const std::vector<uint32_t>& colours, bool device = false) {
+  std::string table = Be32(0) + Be16(device ? 0x8000 : 0) + Be16(int(colours.size()) - 1);
+  for (size_t i = 0; i < colours.size(); ++i) {
+    const uint32_t c = colours[i];
+    table += Be16(device ? 0x7777 : int(i)) + Be16(int((c >> 16) & 0xff) * 0x101) +
+             Be16(int((c >> 8) & 0xff) * 0x101) + Be16(int(c & 0xff) * 0x101);
+  }
+  return table;
+}
+
+std::string Region(Rect box) {
+  return Be16(10) + box.Encode();
+}
+
+std::string Place(Rect source, Rect destination) {
+  return source.Encode() + destination.Encode() + Be16(0);
+}
+
+// A DirectBitsRect (or, with a region, DirectBitsRgn) of one PixMap.
+std::string DirectBits(Rect bounds, int rowBytes, int packType, int pixelSize, int cmpCount,
+                       const std::string& rows, Rect destination = {0, 0, 0, 0},
+                       const std::string& region = "") {
+  if (destination.bottom == 0) destination = bounds;
+  return PadToEven(Be16(region.empty() ? 0x9a : 0x9b) + Be32(0xff) +
+                   PixMapFields(rowBytes, bounds, packType, pixelSize, cmpCount) +
+                   Place(bounds, destination) + region + rows);
+}
+
+std::string WithoutEnd(const std::string& file) {
+  return file.substr(0, file.size() - 2);
+}
+
+Picture Read(const std::string& bytes) {
+  return ReadPict(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+}
+
+struct ReadCase {
+  const char* name;
+  std::string file;
+  Picture expected;
+};
+
+class PictReadTest : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(PictReadTest, GivesExactPixels) {
+  EXPECT_TRUE(SamePixels(GetParam().expected, Read(GetParam().file)));
+}
+
+std::vector<ReadCase> ReadCases() {
+  const Rect line4{0, 0, 1, 4};
+  const Rect line2{0, 0, 1, 2};
+  const uint32_t c1 = Rgb(0x10, 0x30, 0x50), c2 = Rgb(0x20, 0x40, 0x60);
+  const std::string skipped =
+      Be16(0x00a1) + Be16(100) + Be16(3) + "abc" + '\0' +  // long comment, odd length
+      Be16(0x0001) + Region({0, 0, 1, 2}) +                // clip region
+      Be16(0x001a) + Be16(1) + Be16(2) + Be16(3) +         // RGB foreground colour
+      PadToEven(Be16(0x0029) + Bytes({5, 3}) + "xyz") +    // text, odd length
+      Be16(0x0012) + Be16(2) + std::string(8, '\0') + std::string(6, '\x11') +  // dithered pattern
+      Be16(0x0070) + Be16(10) + Rect{0, 0, 1, 1}.Encode() +                     // polygon
+      Be16(0x0200) + Be32(0) +            // reserved, fixed at 4 bytes
+      Be16(0x8010) +                      // reserved, no data
+      Be16(0x8300) + Be32(2) + Be16(0) +  // reserved, long length
+      Be16(0x00d0) + Be32(2) + Be16(0) +  // reserved, long length
+      Be16(0x00a2) + Be16(2) + Be16(0);   // reserved, word length
+  const std::string planarRow = Bytes({7, 5, 0x10, 0x20, 0x30, 0x40, 0x50, 0x60});
+  return {
+      {"V1BitsRectBitMap",
+       PictV1({0, 0, 2, 3}, Bytes({0x90}) + Be16(2) + Rect{0, 0, 2, 3}.Encode() +
+                                Place({0, 0, 2, 3}, {0, 0, 2, 3}) + Bytes({0xa0, 0, 0x40, 0})),
+       PictureFromRows({{K, W, K}, {W, K, W}})},
+      {"V1PackBitsRectBitMapAfterSkippedOpcodes",
+       PictV1({0, 0, 2, 3}, Bytes({0x01}) + Region({0, 0, 2, 3}) + Bytes({0xa0, 0, 1}) +
+                                Bytes({0x98}) + Be16(8) + Rect{0, 0, 2, 3}.Encode() +
+                                Place({0, 0, 2, 3}, {0, 0, 2, 3}) + Bytes({2, 0xf9, 0xe0}) +
+                                Bytes({9, 7, 0x40, 0, 0, 0, 0, 0, 0, 0})),
+       PictureFromRows({{K, K, K}, {W, K, W}})},
+      {"PackBitsRectIndexedPlacedRightOfWhite",
+       PictV2({0, 0, 1, 6},
+              PadToEven(Be16(0x98) + PixMapFields(8, line4, 0, 8, 1) + ColourTable({R, G, B}) +
+                        Place(line4, {0, 2, 1, 6}) + Bytes({9, 7, 2, 1, 0, 5, 0, 0, 0, 0}))),
+       PictureFromRows({{W, W, B, G, R, K}})},
+      {"BitsRectFourBitIsNeverPacked",
+       PictV2(line2,
+              PadToEven(Be16(0x90) + PixMapFields(8, line2, 0, 4, 1) + ColourTable({R, G}, true) +
+                        Place(line2, line2) + Bytes({0x10, 0, 0, 0, 0, 0, 0, 0}))),
+       PictureFromRows({{G, R}})},
+      {"PackBitsRegionTwoBitClippedToRegion",
+       PictV2(line4, PadToEven(Be16(0x99) + PixMapFields(2, line4, 0, 2, 1) +
+                               ColourTable({R, G, B, K}, true) + Place(line4, line4) +
+                               Region({0, 1, 1, 3}) + Bytes({0x1b, 0}))),
+       PictureFromRows({{W, G, B, W}})},
+      {"Direct16PackedByWords",
+       PictV2(line4, DirectBits(line4, 8, 0, 16, 3,
+                                Bytes({8, 0xff, 0x7c, 0x00, 0x01, 0x03, 0xe0, 0x00, 0x1f}))),
+       PictureFromRows({{R, R, G, B}})},
+      {"Direct16Unpacked",
+       PictV2({0, 0, 1, 1}, DirectBits({0, 0, 1, 1}, 2, 1, 16, 3, Be16(0x4210))),
+       PictureFromRows({{Rgb(132, 132, 132)}})},
+      {"Direct32PackedByComponent", PictV2(line2, DirectBits(line2, 8, 4, 32, 3, planarRow)),
+       PictureFromRows({{c1, c2}})},
+      {"Direct32RegionWithAlphaPlane",
+       PictV2(line2, DirectBits(line2, 8, 0, 32, 4,
+                                Bytes({9, 0xff, 0xff, 5, 0x10, 0x20, 0x30, 0x40, 0x50, 0x60}),
+                                line2, Region(line2))),
+       PictureFromRows({{c1, c2}})},
+      {"Direct32Unpacked",
+       PictV2(line2,
+              DirectBits(line2, 8, 1, 32, 3, Bytes({0, 0x10, 0x30, 0x50, 0, 0x20, 0x40, 0x60}))),
+       PictureFromRows({{c1, c2}})},
+      {"Direct32WithoutPadByte",
+       PictV2(line2, DirectBits(line2, 8, 2, 32, 3, Bytes({0x10, 0x30, 0x50, 0x20, 0x40, 0x60}))),
+       PictureFromRows({{c1, c2}})},
+      {"Direct32ShortRowStoredUnpacked",
+       PictV2({0, 0, 1, 1}, DirectBits({0, 0, 1, 1}, 4, 4, 32, 3, Bytes({0, 0x10, 0x30, 0x50}))),
+       PictureFromRows({{c1}})},
+      {"Direct32LongRowHasWordCount",
+       PictV2({0, 0, 1, 70}, DirectBits({0, 0, 1, 70}, 280, 4, 32, 3,
+                                        Be16(6) + Bytes({0xbb, 0x10, 0xbb, 0x30, 0xbb, 0x50}))),
+       [] {
+         Picture p(70, 1);
+         p.Image().fill(Rgb(0x10, 0x30, 0x50));
+         return p;
+       }()},
+      {"SourceScaledToDestination",
+       PictV2({0, 0, 2, 4}, DirectBits(line2, 8, 4, 32, 3, planarRow, {0, 0, 2, 4})),
+       PictureFromRows({{c1, c1, c2, c2}, {c1, c1, c2, c2}})},
+      {"SkippedOpcodesOfEveryKind",
+       PictV2(line2, skipped + DirectBits(line2, 8, 4, 32, 3, planarRow)),
+       PictureFromRows({{c1, c2}})},
+      {"WithoutFileHeader", PictV2(line2, DirectBits(line2, 8, 4, 32, 3, planarRow), false),
+       PictureFromRows({{c1, c2}})},
+      {"ExtendedHeaderSourceIsTheFrame",
+       PictV2({0, 0, 1, 1}, DirectBits(line2, 8, 4, 32, 3, planarRow), true, line2),
+       PictureFromRows({{c1, c2}})},
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, PictReadTest, ::testing::ValuesIn(ReadCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PictReadTest, PicturesWithoutRasterContentGiveNull) {
+  const Rect frame{0, 0, 10, 10};
+  const std::string drawing = Be16(0x0020) + Rect{0, 0, 5, 5}.Encode() +  // line
+                              PadToEven(Be16(0x0028) + Be32(0x00050005) + Bytes({2}) + "hi") +
+                              Be16(0x0031) + Rect{1, 1, 4, 4}.Encode();  // paint rectangle
+  EXPECT_TRUE(Read(PictV2(frame, drawing)).IsNull());
+  EXPECT_TRUE(Read(PictV2(frame, "")).IsNull());
+}
+
+TEST(PictReadTest, MalformedFilesGiveNull) {
+  const Rect line2{0, 0, 1, 2};
+  const std::string row = Bytes({7, 5, 1, 2, 3, 4, 5, 6});
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"empty", ""},
+      {"no version opcode", std::string(600, '\0')},
+      {"bmp", "BM" + std::string(600, '\0')},
+      {"no end", WithoutEnd(PictV2(line2, DirectBits(line2, 8, 4, 32, 3, row)))},
+      {"pixel size 24", PictV2(line2, DirectBits(line2, 8, 4, 24, 3, row))},
+      {"row bytes too short", PictV2(line2, DirectBits(line2, 4, 1, 32, 3, std::string(4, '\0')))},
+      {"empty bounds", PictV2(line2, DirectBits({0, 2, 1, 2}, 8, 4, 32, 3, row))},
+      {"frame beyond the limits",
+       PictV2({-32768, -32768, 32767, 32767}, DirectBits(line2, 8, 4, 32, 3, row))},
+      {"comment longer than the file", PictV2(line2, Be16(0x00a1) + Be16(1) + Be16(0xffff))},
+      {"long opcode longer than the file", PictV2(line2, Be16(0x8201) + Be32(0xffffffff))},
+      {"quicktime longer than the file", PictV2(line2, Be16(0x8200) + Be32(0xfffffff0))},
+      {"region too short", PictV2(line2, DirectBits(line2, 8, 4, 32, 3, row, line2, Be16(4)))},
+  };
+  for (const auto& c : cases) EXPECT_TRUE(Read(c.bytes).IsNull()) << c.name;
+}
+
+TEST(PictReadTest, EveryTruncationEndsCleanly) {
+  const std::string file = ReadCases()[14].file;
+  ASSERT_FALSE(Read(file).IsNull());
+  for (size_t length = 0; length < file.size(); ++length) {
+    EXPECT_TRUE(Read(file.substr(0, length)).IsNull()) << length;
+  }
+}
+
+TEST(PictReadTest, EndlessOpcodesEndWithNull) {
+  const Rect frame{0, 0, 1, 1};
+  EXPECT_TRUE(Read(WithoutEnd(PictV2(frame, std::string(16 << 20, '\0')))).IsNull())
+      << "millions of no-operations and no end";
+  // Each operation scales one pixel over the whole frame: painting stops long before the last.
+  const Rect big{0, 0, 2000, 2000};
+  std::string ops;
+  for (int i = 0; i < 10000; ++i) {
+    ops += DirectBits({0, 0, 1, 1}, 4, 4, 32, 3, Bytes({0, 1, 2, 3}), big);
+  }
+  EXPECT_TRUE(Read(PictV2(big, ops)).IsNull());
+}
+
+std::string SmallJpeg(int width, int height, QRgb colour) {
+  QImage image(width, height, QImage::Format_RGB32);
+  image.fill(colour);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  EXPECT_TRUE(image.save(&buffer, "JPEG", 95));
+  return bytes.toStdString();
+}
+
+// Opcode 0x8200 as QuickTime writes it: a matrix, no matte or mask, an image description of
+// codec "jpeg", then the JPEG data.
+std::string QuickTimeJpeg(const std::string& jpeg, int width, int height, int left, int top,
+                          const char* codec = "jpeg") {
+  std::string data = Be16(0);
+  for (uint32_t m : {0x10000u, 0u, 0u, 0u, 0x10000u, 0u, uint32_t(left) << 16, uint32_t(top) << 16,
+                     0x40000000u}) {
+    data += Be32(m);
+  }
+  data += Be32(0) + std::string(8, '\0') + Be16(0x40) + Rect{0, 0, height, width}.Encode() +
+          Be32(0) + Be32(0);
+  data += Be32(86) + codec + Be32(0) + Be16(0) + Be16(0) + Be16(0) + Be16(0) + "appl" + Be32(0) +
+          Be32(0x200) + Be16(width) + Be16(height) + Be32(72 << 16) + Be32(72 << 16) +
+          Be32(uint32_t(jpeg.size())) + Be16(1) + std::string(32, '\0') + Be16(24) + Be16(0xffff);
+  return PadToEven(Be16(0x8200) + Be32(uint32_t(data.size() + jpeg.size())) + data + jpeg);
+}
+
+TEST(PictReadTest, QuickTimeJpegIsPlacedByItsMatrix) {
+  const std::string jpeg = SmallJpeg(16, 8, qRgb(200, 40, 90));
+  const Picture decoded =
+      DecodeJpeg(std::span(reinterpret_cast<const uint8_t*>(jpeg.data()), jpeg.size()));
+  ASSERT_FALSE(decoded.IsNull());
+  const Picture picture = Read(PictV2({0, 0, 10, 20}, QuickTimeJpeg(jpeg, 16, 8, 4, 2)));
+  ASSERT_FALSE(picture.IsNull());
+  ASSERT_EQ(picture.Width(), 20);
+  ASSERT_EQ(picture.Height(), 10);
+  for (int y = 0; y < 10; ++y) {
+    for (int x = 0; x < 20; ++x) {
+      const bool inside = x >= 4 && x < 20 && y >= 2 && y < 10;
+      ASSERT_EQ(picture.Row(y)[x], inside ? decoded.Row(y - 2)[x - 4] : W) << x << "," << y;
+    }
+  }
+  const uint32_t middle = picture.Row(5)[10];
+  EXPECT_NEAR(Red(middle), 200, 4);
+  EXPECT_NEAR(Green(middle), 40, 4);
+  EXPECT_NEAR(Blue(middle), 90, 4);
+}
+
+TEST(PictReadTest, QuickTimeJpegWithoutUsableDescriptionIsFoundByItsMarker) {
+  const std::string jpeg = SmallJpeg(6, 4, qRgb(10, 220, 30));
+  const Picture expected =
+      DecodeJpeg(std::span(reinterpret_cast<const uint8_t*>(jpeg.data()), jpeg.size()));
+  EXPECT_TRUE(
+      SamePixels(expected, Read(PictV2({0, 0, 4, 6}, QuickTimeJpeg(jpeg, 6, 4, 0, 0, "mjpa")))));
+  EXPECT_TRUE(Read(PictV2({0, 0, 4, 6}, QuickTimeJpeg("no jpeg here", 6, 4, 0, 0))).IsNull());
+}
+
+}  // namespace
+}  // namespace orvessa::framework

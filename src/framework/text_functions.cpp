@@ -58,8 +58,11 @@ bool IsBeyondDoubleRange(std::string_view number) {
     const bool negativeExponent = !digits.empty() && digits.front() == '-';
     if (!digits.empty() && (digits.front() == '+' || digits.front() == '-'))
       digits.remove_prefix(1);
-    if (std::from_chars(digits.data(), digits.data() + digits.size(), exponent).ec != std::errc()) {
-      exponent = std::numeric_limits<int>::max();
+    // Capped so that adding the digit position cannot overflow; either way no double holds it.
+    constexpr long long kExponentCap = std::numeric_limits<int>::max();
+    if (std::from_chars(digits.data(), digits.data() + digits.size(), exponent).ec != std::errc() ||
+        exponent > kExponentCap) {
+      exponent = kExponentCap;
     }
     if (negativeExponent) exponent = -exponent;
   }

@@ -1,0 +1,52 @@
+#include "app/main_window.h"
+#include "app/quit.h"
+#include "dialogs/error_reporter.h"
+#include "framework/background_task.h"
+#include "framework/keyboard.h"
+#include "framework/message_box.h"
+
+namespace orvessa::app {
+
+engine::ConversionSettings MainWindow::CurrentSettings() const {
+  return {
+      .ConvertCB = ConvertCB()->isChecked(),
+      .FormatMenue = FormatMenue()->currentText().toStdString(),
+      .Quality = Quality,
+      .SizeCB = SizeCB()->isChecked(),
+      .SizeMenue = SizeMenue()->currentText().toStdString(),
+      .SizeField = SizeField()->text().toStdString(),
+      .MirrorCB = MirrorCB()->isChecked(),
+      .MirrorMenue = MirrorMenue()->currentText().toStdString(),
+      .RotateCB = RotateCB()->isChecked(),
+      .RotateMenue = RotateMenue()->currentText().toStdString(),
+      .RotateHWCB = RotateHWCB()->isChecked(),
+      .RotateWHCB = RotateWHCB()->isChecked(),
+      .DiscardColorCB = DiscardColorCB()->isChecked(),
+  };
+}
+
+void MainWindow::StepProgress(int itemCount) {
+  StatusBar()->setValue(StatusBar()->value() + 1);
+  StatusText()->setText(
+      QString("%1 of %2 (hit esc to stop)").arg(StatusBar()->value()).arg(itemCount));
+  repaint();
+}
+
+void MainWindow::YieldToEventLoop() {
+  framework::RuntimeBackgroundTask();
+}
+
+// A quit asked for during the run stops the walk as a held Escape does, level after level.
+bool MainWindow::EscapeHeld() const {
+  return framework::Keyboard::AsyncKeyDown(framework::kEscapeKeyCode) || QuitRequested();
+}
+
+void MainWindow::ShowMessage(const std::string& text) {
+  framework::MsgBox(QString::fromStdString(text), QString());
+}
+
+void MainWindow::ReportError(const std::string& text) {
+  dialogs::UpdateProtocoll(QString::fromStdString(text));
+}
+
+}  // namespace orvessa::app

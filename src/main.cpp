@@ -1,8 +1,5 @@
-#include <QApplication>
-#include <cstdio>
+#include "app/startup.h"
 
 int main(int argc, char** argv) {
-  QApplication application(argc, argv);
-  std::fprintf(stderr, "Orvessa: the main window is not built yet.\n");
-  return 0;
+  return orvessa::app::RunProgram(argc, argv);
 }

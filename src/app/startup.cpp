@@ -1,0 +1,41 @@
+#include "app/startup.h"
+
+#include <QTimer>
+#include <memory>
+
+#include "app/app.h"
+#include "app/menu.h"
+#include "app/unhandled_exception_box.h"
+#include "framework/unhandled_exception.h"
+#include "kit/operation_table.h"
+
+namespace orvessa::app {
+
+namespace {
+
+void AddMenuHandlers() {
+  Menu::Shared().AddMenuHandler("AboutMenue", [] { return App::Shared()._AboutMenue_Action(); });
+}
+
+}  // namespace
+
+int RunProgram(int argc, char** argv) {
+  GuardedApplication application(argc, argv);
+  framework::SetUnhandledExceptionRoutine(ShowUnhandledException);
+  int exitStatus = 0;
+  try {
+    kit::FillOperationTable();
+    const auto app = std::make_unique<App>();
+    Menu::Shared();
+    App::Register(app.get());
+    AddMenuHandlers();
+    QTimer::singleShot(0, app.get(), [opened = app.get()] { opened->Event_Open(); });
+    exitStatus = application.exec();
+  } catch (...) {
+    framework::ReportUnhandledException(std::current_exception());
+  }
+  Menu::Release();
+  return exitStatus;
+}
+
+}  // namespace orvessa::app

@@ -9,7 +9,8 @@ namespace {
 using framework::ControlKind;
 using framework::ControlSpec;
 
-constexpr int kSmallText = 11;
+// Size 11 in the units of the original platform, which drew 72 of them to the inch.
+constexpr int kSmallText = 8;
 constexpr int kSinglePage = 1;
 constexpr int kBatchPage = 2;
 

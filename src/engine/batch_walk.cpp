@@ -16,13 +16,20 @@ fs::path Canonical(const FolderItem& folder) {
   return error ? fs::absolute(folder.Path(), error) : canonical;
 }
 
+// The canonical path of a folder that the count or the walk found inside the folder it is in.
+// Only a link needs the file system to resolve it, so a deep tree costs no more per level.
+fs::path CanonicalEntry(const std::vector<fs::path>& ancestors, const FolderItem& folder) {
+  if (ancestors.empty() || folder.IsSymbolicLink()) return Canonical(folder);
+  return ancestors.back() / folder.Name();
+}
+
 }  // namespace
 
 // Marks a folder as one that the count or the walk is inside, for as long as it is.
 class ConversionEngine::EnteredFolder {
  public:
   EnteredFolder(TreeGuard& guard, const FolderItem& folder) : guard_(guard) {
-    guard_.Ancestors.push_back(Canonical(folder));
+    guard_.Ancestors.push_back(CanonicalEntry(guard_.Ancestors, folder));
   }
   ~EnteredFolder() { guard_.Ancestors.pop_back(); }
   EnteredFolder(const EnteredFolder&) = delete;
@@ -33,7 +40,7 @@ class ConversionEngine::EnteredFolder {
 };
 
 bool ConversionEngine::IsGuarded(const FolderItem& folder) const {
-  const fs::path canonical = Canonical(folder);
+  const fs::path canonical = CanonicalEntry(guard_.Ancestors, folder);
   return canonical == guard_.OutputFolder ||
          std::find(guard_.Ancestors.begin(), guard_.Ancestors.end(), canonical) !=
              guard_.Ancestors.end();

@@ -97,22 +97,26 @@ void ComputeWeights(int sourceSize, int newSize, AxisWeights& axis) {
   }
 }
 
+// The hot loops of the resize: vectorised whatever the build's optimisation level says.
+#define ORVESSA_VECTORISE __attribute__((optimize("tree-vectorize", "vect-cost-model=dynamic")))
+
 // Written as a 16-bit by 16-bit product so that the compiler can use the widening multiplies
 // that every x86-64 processor has, eight samples at a time.
-void AccumulateRow(int32_t* __restrict sums, const uint8_t* __restrict row, int16_t weight,
-                   size_t count) {
+ORVESSA_VECTORISE void AccumulateRow(int32_t* __restrict sums, const uint8_t* __restrict row,
+                                     int16_t weight, size_t count) {
 #pragma GCC ivdep
   for (size_t i = 0; i < count; ++i) sums[i] += int32_t(int16_t(row[i])) * int32_t(weight);
 }
 
-void NarrowRow(uint8_t* __restrict row, const int32_t* __restrict sums, size_t count) {
+ORVESSA_VECTORISE void NarrowRow(uint8_t* __restrict row, const int32_t* __restrict sums,
+                                 size_t count) {
 #pragma GCC ivdep
   for (size_t i = 0; i < count; ++i) row[i] = uint8_t((sums[i] + kRounding) >> kWeightBits);
 }
 
 // One new row from a row already resampled vertically (kChannels bytes per source pixel).
-void ResampleHorizontally(uint32_t* __restrict out, const uint8_t* __restrict row,
-                          const AxisWeights& axis, int newWidth) {
+ORVESSA_VECTORISE void ResampleHorizontally(uint32_t* __restrict out, const uint8_t* __restrict row,
+                                            const AxisWeights& axis, int newWidth) {
   const int taps = axis.TapCount;
   for (int x = 0; x < newWidth; ++x) {
     const uint8_t* pixels = row + size_t(axis.First[x]) * kChannels;

@@ -59,7 +59,7 @@ void PutBandStart(ByteWriter& w, int left, int right, int height) {
   w.U32BE(k72Dpi);
   w.U16BE(kDirectPixels);
   w.U16BE(32);  // pixel size
-  w.U16BE(3);   // components
+  w.U16BE(4);   // components: an opaque alpha, red, green, blue
   w.U16BE(8);   // component size
   w.U32BE(0);   // plane bytes
   w.U32BE(0);   // colour table
@@ -69,25 +69,22 @@ void PutBandStart(ByteWriter& w, int left, int right, int height) {
   w.U16BE(kSourceCopy);
 }
 
-// One row of a band: planes of red, green and blue, packed, after their packed length; a row of
-// fewer than 8 bytes is stored as it lies in memory instead.
+// One row of a band: planes of alpha, red, green and blue, packed, after their packed length. A
+// row of fewer than 8 bytes is stored unpacked, as it lies in memory; with the alpha plane
+// opaque, readers that take such a row as planes see the same colour as those that do not.
 void PutBandRow(ByteWriter& w, const uint32_t* pixels, int width, std::vector<uint8_t>& planes,
                 std::vector<uint8_t>& packed) {
   const int rowBytes = width * 4;
   if (rowBytes < kShortestPackedRow) {
-    for (int x = 0; x < width; ++x) {
-      w.U8(0);
-      w.U8(Red(pixels[x]));
-      w.U8(Green(pixels[x]));
-      w.U8(Blue(pixels[x]));
-    }
+    for (int x = 0; x < width; ++x) w.U32BE(pixels[x] | 0xff000000u);
     return;
   }
-  planes.resize(size_t(width) * 3);
+  planes.resize(size_t(width) * 4);
+  std::fill_n(planes.begin(), width, uint8_t{0xff});
   for (int x = 0; x < width; ++x) {
-    planes[x] = Red(pixels[x]);
-    planes[width + x] = Green(pixels[x]);
-    planes[2 * width + x] = Blue(pixels[x]);
+    planes[width + x] = Red(pixels[x]);
+    planes[2 * width + x] = Green(pixels[x]);
+    planes[3 * width + x] = Blue(pixels[x]);
   }
   packed.clear();
   pict::PackBits(planes, packed);

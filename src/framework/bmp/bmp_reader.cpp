@@ -87,12 +87,18 @@ bool HasDefaultXrgbLayout(const BmpHeader& header) {
          header.masks[2] == 0xff;
 }
 
-bool DecodeUncompressed(std::span<const uint8_t> data, const BmpHeader& header, Picture& picture) {
-  const uint64_t rowBits = uint64_t(header.width) * header.bitCount;
-  const uint64_t stride = (rowBits + 31) / 32 * 4;
-  // The last row's padding is often missing; its pixels must be there.
-  if (stride * (header.height - 1) + (rowBits + 7) / 8 > data.size()) return false;
+uint64_t RowStride(const BmpHeader& header) {
+  return (uint64_t(header.width) * header.bitCount + 31) / 32 * 4;
+}
 
+bool HoldsEveryRow(std::span<const uint8_t> data, const BmpHeader& header) {
+  const uint64_t rowBits = uint64_t(header.width) * header.bitCount;
+  // The last row's padding is often missing; its pixels must be there.
+  return RowStride(header) * (header.height - 1) + (rowBits + 7) / 8 <= data.size();
+}
+
+void DecodeUncompressed(std::span<const uint8_t> data, const BmpHeader& header, Picture& picture) {
+  const uint64_t stride = RowStride(header);
   const BitfieldRowDecoder bitfields(header);
   const bool xrgb = HasDefaultXrgbLayout(header);
   for (int i = 0; i < header.height; ++i) {
@@ -108,7 +114,6 @@ bool DecodeUncompressed(std::span<const uint8_t> data, const BmpHeader& header, 
       bitfields(in, out, header.width);
     }
   }
-  return true;
 }
 
 }  // namespace
@@ -116,14 +121,18 @@ bool DecodeUncompressed(std::span<const uint8_t> data, const BmpHeader& header, 
 Picture ReadBmp(std::span<const uint8_t> bytes) {
   const auto header = bmp::ParseBmpHeader(bytes);
   if (!header) return {};
-  Picture picture(header->width, header->height);
-  if (!picture) return {};
   const auto data = bytes.subspan(header->pixelOffset);
   const bool rle =
       header->compression == Compression::kRle4 || header->compression == Compression::kRle8;
-  const bool decoded =
-      rle ? bmp::DecodeRle(data, *header, picture) : DecodeUncompressed(data, *header, picture);
-  return decoded ? picture : Picture();
+  // A file cut short of its rows is refused before its picture is allocated.
+  if (!rle && !HoldsEveryRow(data, *header)) return {};
+  Picture picture(header->width, header->height);
+  if (!picture) return {};
+  if (!rle) {
+    DecodeUncompressed(data, *header, picture);
+    return picture;
+  }
+  return bmp::DecodeRle(data, *header, picture) ? picture : Picture();
 }
 
 }  // namespace orvessa::framework

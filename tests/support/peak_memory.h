@@ -1,0 +1,11 @@
+#pragma once
+
+#include <cstdint>
+
+namespace orvessa::test {
+
+// The most resident memory this process has held so far, in bytes. A reader that allocates and
+// fills a picture its file cannot back shows up here as a jump.
+int64_t PeakResidentBytes();
+
+}  // namespace orvessa::test

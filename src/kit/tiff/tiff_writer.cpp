@@ -1,10 +1,12 @@
 #include "kit/tiff/tiff_writer.h"
 
+#include <libdeflate.h>
 #include <tiffio.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "kit/tiff/tiff_diagnostics.h"
@@ -33,29 +35,51 @@ bool WriteTags(TIFF* tif, const Picture& picture, uint32_t rowsPerStrip) {
          TIFFSetField(tif, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT) &&
          TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE) &&
          TIFFSetField(tif, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL) &&
-         TIFFSetField(tif, TIFFTAG_ZIPQUALITY, kDeflateLevel) &&
          TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, rowsPerStrip);
 }
 
-void PackRgb(const uint32_t* row, int width, uint8_t* out) {
+// The strip as the horizontal predictor stores it: each sample minus the same sample of the
+// pixel to its left, the first pixel of a row as it is. Done here in one pass with the packing
+// to RGB, since libtiff's own predictor goes over the packed strip a second time, byte by byte.
+void PackPredictedRgb(const uint32_t* row, int width, uint8_t* out) {
+  uint32_t left = 0;
   for (int x = 0; x < width; ++x) {
     const uint32_t p = row[x];
-    out[0] = framework::Red(p);
-    out[1] = framework::Green(p);
-    out[2] = framework::Blue(p);
+    out[0] = static_cast<uint8_t>(framework::Red(p) - framework::Red(left));
+    out[1] = static_cast<uint8_t>(framework::Green(p) - framework::Green(left));
+    out[2] = static_cast<uint8_t>(framework::Blue(p) - framework::Blue(left));
     out += kSamplesPerPixel;
+    left = p;
   }
 }
 
+struct CompressorDeleter {
+  void operator()(libdeflate_compressor* compressor) const {
+    libdeflate_free_compressor(compressor);
+  }
+};
+
+// Each strip is compressed here and handed to libtiff as it is to be stored.
 bool WriteStrips(TIFF* tif, const Picture& picture, int rowsPerStrip) {
+  const std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor(
+      libdeflate_alloc_compressor(kDeflateLevel));
+  if (!compressor) return false;
   const int width = picture.Width();
   const int64_t rowBytes = int64_t{width} * kSamplesPerPixel;
-  std::vector<uint8_t> strip(static_cast<size_t>(rowBytes * rowsPerStrip));
+  const auto stripBytes = static_cast<size_t>(rowBytes * rowsPerStrip);
+  std::vector<uint8_t> strip(stripBytes);
+  std::vector<uint8_t> packed(libdeflate_zlib_compress_bound(compressor.get(), stripBytes));
   uint32_t index = 0;
   for (int top = 0; top < picture.Height(); top += rowsPerStrip, ++index) {
     const int rows = std::min(rowsPerStrip, picture.Height() - top);
-    for (int y = 0; y < rows; ++y) PackRgb(picture.Row(top + y), width, &strip[y * rowBytes]);
-    if (TIFFWriteEncodedStrip(tif, index, strip.data(), rowBytes * rows) < 0) return false;
+    for (int y = 0; y < rows; ++y) {
+      PackPredictedRgb(picture.Row(top + y), width, &strip[static_cast<size_t>(y * rowBytes)]);
+    }
+    const size_t size = libdeflate_zlib_compress(compressor.get(), strip.data(),
+                                                 static_cast<size_t>(rowBytes * rows),
+                                                 packed.data(), packed.size());
+    if (size == 0 || TIFFWriteRawStrip(tif, index, packed.data(), static_cast<tmsize_t>(size)) < 0)
+      return false;
   }
   return true;
 }

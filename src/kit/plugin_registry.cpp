@@ -6,7 +6,9 @@
 #include "kit/jpeg/jpeg_reader.h"
 #include "kit/jpeg/jpeg_writer.h"
 #include "kit/operation_table.h"
+#include "kit/picture_operations.h"
 #include "kit/picture_services_check.h"
+#include "kit/png/png_reader.h"
 #include "kit/signatures.h"
 #include "kit/tiff/tiff_reader.h"
 #include "kit/tiff/tiff_writer.h"
@@ -28,6 +30,12 @@ Registry MakeRegistry() {
   registry[signature::kOpenAsTiff] = decltype(OperationTable::OpenAsTiffMBS)(&ReadTiffFile);
   registry[signature::kNewTiffPicture] =
       decltype(OperationTable::NewTiffPictureMBS)(&NewTiffWriter);
+  registry[signature::kOpenAsPNG] = decltype(OperationTable::OpenAsPNGMBS)(&ReadPngFile);
+  registry[signature::kHMirror] = decltype(OperationTable::HMirrorPictureMBS)(&MirrorHorizontally);
+  registry[signature::kVMirror] = decltype(OperationTable::VMirrorPictureMBS)(&MirrorVertically);
+  registry[signature::kRotate180] = decltype(OperationTable::Rotate180MBS)(&TurnHalf);
+  registry[signature::kRotate270] = decltype(OperationTable::Rotate270MBS)(&TurnQuarterClockwise);
+  registry[signature::kGrayScale] = decltype(OperationTable::GrayScaleMBS)(&GrayScale);
   return registry;
 }
 

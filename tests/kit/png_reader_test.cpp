@@ -355,7 +355,10 @@ TEST(PngReaderTest, ZeroAndAbsurdSizesGiveNullBeforeAnyPixelIsAllocated) {
                {100000, 100000},
                {0x7fffffff, 1},
                {0x80000000, 1},
-               {0xffffffff, 0xffffffff}};
+               {0xffffffff, 0xffffffff},
+               // Within the limits, but a file of a few bytes cannot hold their pixel data.
+               {30000, 30000},
+               {65535, 16384}};
   for (auto c : cases) {
     CapturedOutput output;
     auto path = temp.WriteFile("size.png", PngWithHeader(c.width, c.height));

@@ -47,5 +47,21 @@ INSTANTIATE_TEST_SUITE_P(OddSizes, PngRoundTripTest,
                          ::testing::Combine(::testing::Values(1, 3, 257),
                                             ::testing::Values(1, 2, 129), ::testing::Bool()));
 
+TEST(PngRoundTripTest, UniformPicturesCompressedFarStillRead) {
+  // A flat picture deflates to a sliver of its size; the reader's check that a file can hold
+  // its pixel data at all must not refuse it.
+  test::TempFolder temp;
+  for (uint32_t colour : {0xff000000u, 0xff808080u, 0xff123456u}) {
+    Picture picture(4000, 3000);
+    ASSERT_FALSE(picture.IsNull());
+    picture.Image().fill(colour);
+    ASSERT_TRUE(framework::WritePng(picture, temp / "flat.png"));
+    const Picture back = ReadPngFile(FolderItem(temp / "flat.png"), 0.0f, false);
+    ASSERT_FALSE(back.IsNull()) << std::hex << colour;
+    EXPECT_EQ(back.Row(2999)[3999], colour);
+    EXPECT_EQ(back.Row(0)[0], colour);
+  }
+}
+
 }  // namespace
 }  // namespace orvessa::kit

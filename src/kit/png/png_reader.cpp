@@ -1,11 +1,13 @@
 #include "kit/png/png_reader.h"
 
 #include <png.h>
+#include <sys/stat.h>
 
 #include <QImage>
 #include <bit>
 #include <cmath>
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -23,6 +25,8 @@ using framework::Picture;
 constexpr png_alloc_size_t kMaxChunkBytes = png_alloc_size_t{16} << 20;
 constexpr png_uint_32 kMaxCachedChunks = 128;
 constexpr int kSignatureBytes = 8;
+// Deflate cannot pack data tighter than 1032 to 1.
+constexpr uint64_t kMaxDeflateRatio = 1032;
 
 // libpng reports through these two and never prints. An error must not return into libpng: it
 // jumps back to the setjmp of whichever Checked* function below is running. Those functions
@@ -83,14 +87,27 @@ void Configure(png_structp png, bool allowDamaged, bool wantGamma) {
   }
 }
 
+// The image's size as the file stores it: the pixel data takes at least `storedBytes` bytes
+// once inflated.
+struct StoredImage {
+  png_uint_32 width = 0;
+  png_uint_32 height = 0;
+  uint64_t storedBytes = 0;
+};
+
 // Reads the chunks up to the image data and sets the transforms that turn any PNG into rows of
 // 8-bit B,G,R,X (0xffRRGGBB words in this machine's byte order): the picture's own layout.
-bool CheckedReadHeader(png_structp png, png_infop info, double screenGamma) {
+bool CheckedReadHeader(png_structp png, png_infop info, double screenGamma, StoredImage* stored) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_read_info(png, info);
 
   const int colorType = png_get_color_type(png, info);
   const int bitDepth = png_get_bit_depth(png, info);
+  stored->width = png_get_image_width(png, info);
+  stored->height = png_get_image_height(png, info);
+  stored->storedBytes =
+      uint64_t{stored->height} *
+      ((uint64_t{stored->width} * png_get_channels(png, info) * bitDepth + 7) / 8);
   if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
   if (colorType == PNG_COLOR_TYPE_GRAY && bitDepth < 8) png_set_expand_gray_1_2_4_to_8(png);
   if (bitDepth == 16) png_set_scale_16(png);
@@ -128,6 +145,13 @@ bool CheckedReadEnd(png_structp png, bool allowDamaged) {
   return true;
 }
 
+uint64_t FileSize(std::FILE* file) {
+  struct stat status {};
+  return ::fstat(::fileno(file), &status) == 0 && status.st_size > 0
+             ? static_cast<uint64_t>(status.st_size)
+             : 0;
+}
+
 bool HasPngSignature(std::FILE* file) {
   png_byte signature[kSignatureBytes];
   return std::fread(signature, 1, kSignatureBytes, file) == kSignatureBytes &&
@@ -148,10 +172,14 @@ Picture ReadPngFile(const framework::FolderItem& file, float gamma, bool allowDa
   Configure(png, allowDamaged, screenGamma > 0.0);
   png_init_io(png, stream.get());
 
-  if (!CheckedReadHeader(png, info, screenGamma)) return {};
-  const png_uint_32 width = png_get_image_width(png, info);
-  const png_uint_32 height = png_get_image_height(png, info);
+  StoredImage stored;
+  if (!CheckedReadHeader(png, info, screenGamma, &stored)) return {};
+  const png_uint_32 width = stored.width;
+  const png_uint_32 height = stored.height;
   if (!framework::WithinPictureLimits(width, height)) return {};
+  // A file too small to hold its own pixel data even at deflate's best is cut short: refuse it
+  // before taking memory for a picture it cannot fill.
+  if (FileSize(stream.get()) < stored.storedBytes / kMaxDeflateRatio) return {};
   // The transforms above must have produced exactly one 32-bit word per pixel; anything else
   // would write past the picture's rows.
   if (png_get_bit_depth(png, info) != 8 || png_get_channels(png, info) != 4 ||

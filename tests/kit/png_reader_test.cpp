@@ -369,5 +369,15 @@ TEST(PngReaderTest, ZeroAndAbsurdSizesGiveNullBeforeAnyPixelIsAllocated) {
   EXPECT_TRUE(Read(temp.WriteFile("ok.png", PngWithHeader(3, 2))).IsNull());
 }
 
+// Inputs that once broke the reader, kept under tests/data/crashers/png and named after their
+// fault.
+TEST(PngReaderTest, FuzzRegressions) {
+  // 30000 x 30000 RGB, within the limits, with 60 bytes of image data: once taken for a 3.6 GB
+  // picture before the data ran out.
+  EXPECT_TRUE(Read(test::TestData("crashers/png/pixel_data_beyond_file_end.png")).IsNull());
+  EXPECT_TRUE(
+      Read(test::TestData("crashers/png/pixel_data_beyond_file_end.png"), 0.0f, true).IsNull());
+}
+
 }  // namespace
 }  // namespace orvessa::kit

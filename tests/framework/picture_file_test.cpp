@@ -5,12 +5,11 @@
 #include <unistd.h>
 
 #include <QImage>
-#include <cstdlib>
 #include <functional>
 #include <string>
 
 #include "framework/exceptions.h"
-#include "support/pnm_file.h"
+#include "support/image_magick.h"
 #include "support/temp_folder.h"
 #include "support/test_pictures.h"
 
@@ -74,24 +73,16 @@ INSTANTIATE_TEST_SUITE_P(Writers, RoundTripTest,
                            return RoundTripName(std::get<0>(info.param), std::get<1>(info.param));
                          });
 
-bool ImageMagickInstalled() {
-  return std::system("command -v convert >/dev/null 2>&1") == 0;
-}
-
 TEST(PictureFileTest, ImageMagickReadsWhatTheWritersWrite) {
-  if (!ImageMagickInstalled()) GTEST_SKIP() << "ImageMagick's convert is not installed";
+  if (!test::ImageMagickInstalled()) GTEST_SKIP() << "ImageMagick's convert is not installed";
   TempFolder temp;
   for (const Format& format : {kBmp, kPict}) {
     for (const Size size : {Size{1, 1}, Size{3, 2}, Size{257, 129}, Size{4100, 3}}) {
       SCOPED_TRACE(std::string(format.name) + " " + std::to_string(size.width));
       const auto written = temp / (std::string("out.") + format.extension);
-      const auto converted = temp / "out.ppm";
       const Picture picture = DrawTestPicture(size.width, size.height);
       ASSERT_TRUE(format.save(picture, FolderItem(written)));
-      const std::string command =
-          "convert '" + written.string() + "' ppm:- > '" + converted.string() + "' 2>/dev/null";
-      ASSERT_EQ(std::system(command.c_str()), 0);
-      const Picture seen = test::ReadPnmFile(converted);
+      const Picture seen = test::ReadWithImageMagick(written);
       ASSERT_FALSE(seen.IsNull());
       EXPECT_EQ(seen.Width(), size.width);
       EXPECT_EQ(seen.Height(), size.height);

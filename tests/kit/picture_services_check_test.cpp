@@ -57,5 +57,10 @@ TEST_F(PictureServicesCheckTest, AMissingOperationRaises) {
   EXPECT_THROW(PictureServicesAnswer(), std::bad_function_call);
 }
 
+TEST_F(PictureServicesCheckTest, TheKitReadersAnswerThroughTheFilledTable) {
+  ASSERT_TRUE(Operations().GetQTCrossFadeEffect) << "the check is an entry of the table";
+  EXPECT_TRUE(Operations().GetQTCrossFadeEffect());
+}
+
 }  // namespace
 }  // namespace orvessa::kit

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <filesystem>
+
+#include "framework/picture.h"
+
+namespace orvessa::test {
+
+bool ImageMagickInstalled();
+
+// The picture as ImageMagick's `convert` decodes the file: a second opinion on what our writers
+// write. Null when convert refuses the file.
+framework::Picture ReadWithImageMagick(const std::filesystem::path& file);
+
+}  // namespace orvessa::test

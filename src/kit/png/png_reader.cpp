@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "framework/picture_limits.h"
+#include "kit/png/plain_png_decoder.h"
 
 namespace orvessa::kit {
 
@@ -27,6 +28,8 @@ constexpr png_uint_32 kMaxCachedChunks = 128;
 constexpr int kSignatureBytes = 8;
 // Deflate cannot pack data tighter than 1032 to 1.
 constexpr uint64_t kMaxDeflateRatio = 1032;
+// Larger files are read by libpng alone, row by row, to keep the memory peak low.
+constexpr uint64_t kMaxPlainFileBytes = uint64_t{64} << 20;
 
 // libpng reports through these two and never prints. An error must not return into libpng: it
 // jumps back to the setjmp of whichever Checked* function below is running. Those functions
@@ -158,17 +161,34 @@ bool HasPngSignature(std::FILE* file) {
          png_sig_cmp(signature, 0, kSignatureBytes) == 0;
 }
 
+// The whole file, or nothing when it is too large for the plain decoder to take.
+std::vector<uint8_t> WholeFile(std::FILE* file) {
+  const uint64_t size = FileSize(file);
+  std::vector<uint8_t> bytes;
+  if (size == 0 || size > kMaxPlainFileBytes || std::fseek(file, 0, SEEK_SET) != 0) return bytes;
+  bytes.resize(size);
+  bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+  return bytes;
+}
+
 }  // namespace
 
 Picture ReadPngFile(const framework::FolderItem& file, float gamma, bool allowDamaged) {
   FilePtr stream(std::fopen(file.Path().c_str(), "rb"));
   if (!stream || !HasPngSignature(stream.get())) return {};
+  const double screenGamma = std::isfinite(gamma) && gamma > 0.0f ? gamma : 0.0;
+  // Most files take the plain decoder's faster way; it declines every file that needs a
+  // judgement (damage allowed, a gamma correction, any oddity), and libpng reads those.
+  if (!allowDamaged && screenGamma == 0.0) {
+    Picture picture = DecodePlainPng(WholeFile(stream.get()));
+    if (!picture.IsNull()) return picture;
+    if (std::fseek(stream.get(), kSignatureBytes, SEEK_SET) != 0) return {};
+  }
 
   PngReadStruct reader;
   if (!reader.IsValid()) return {};
   png_structp png = reader.Png();
   png_infop info = reader.Info();
-  const double screenGamma = std::isfinite(gamma) && gamma > 0.0f ? gamma : 0.0;
   Configure(png, allowDamaged, screenGamma > 0.0);
   png_init_io(png, stream.get());
 

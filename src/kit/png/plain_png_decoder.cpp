@@ -1,0 +1,224 @@
+#include "kit/png/plain_png_decoder.h"
+
+#include <libdeflate.h>
+
+#include <QImage>
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "framework/picture_limits.h"
+
+namespace orvessa::kit {
+
+namespace {
+
+using framework::Picture;
+
+constexpr std::array<uint8_t, 8> kSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+constexpr size_t kChunkOverhead = 12;
+constexpr uint32_t kMaxChunkLength = 0x7fffffffu;
+// Beyond this the whole inflated image would sit in memory beside the picture; libpng's
+// row-by-row reading keeps the peak lower there.
+constexpr size_t kMaxInflatedBytes = size_t{64} << 20;
+
+uint32_t BigEndian(const uint8_t* bytes) {
+  return uint32_t{bytes[0]} << 24 | uint32_t{bytes[1]} << 16 | uint32_t{bytes[2]} << 8 | bytes[3];
+}
+
+bool IsLetter(uint8_t c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+struct Chunk {
+  std::array<char, 4> type;
+  std::span<const uint8_t> data;
+  bool Is(const char (&name)[5]) const { return std::equal(type.begin(), type.end(), name); }
+  // Ancillary chunks have a lower-case first letter; the third letter must be upper case.
+  bool IsAncillary() const { return type[0] >= 'a' && type[2] >= 'A' && type[2] <= 'Z'; }
+};
+
+struct Header {
+  uint32_t width = 0;
+  uint32_t height = 0;
+  int channels = 0;
+};
+
+// The header when it is one this decoder takes: 8 bits, grey (1), grey and alpha (2), RGB (3)
+// or RGBA (4), not interlaced, within the picture limits.
+bool ReadHeader(const Chunk& chunk, Header& header) {
+  if (!chunk.Is("IHDR") || chunk.data.size() != 13) return false;
+  const uint8_t* d = chunk.data.data();
+  header.width = BigEndian(d);
+  header.height = BigEndian(d + 4);
+  const uint8_t bitDepth = d[8], colourType = d[9];
+  const bool plainMethods = d[10] == 0 && d[11] == 0 && d[12] == 0;
+  switch (colourType) {
+    case 0:
+      header.channels = 1;
+      break;
+    case 4:
+      header.channels = 2;
+      break;
+    case 2:
+      header.channels = 3;
+      break;
+    case 6:
+      header.channels = 4;
+      break;
+    default:
+      return false;
+  }
+  return bitDepth == 8 && plainMethods &&
+         framework::WithinPictureLimits(header.width, header.height);
+}
+
+// Walks the chunks after the signature: the header, then ancillary chunks, one run of image
+// data chunks and the end chunk as the file's last bytes, every CRC right. Collects the image
+// data. False for any other shape.
+bool ReadChunks(std::span<const uint8_t> file, Header& header, std::vector<uint8_t>& imageData) {
+  size_t at = kSignature.size();
+  enum { kBeforeHeader, kBeforeData, kInData } stage = kBeforeHeader;
+  while (file.size() - at >= kChunkOverhead) {
+    const uint32_t length = BigEndian(&file[at]);
+    if (length > kMaxChunkLength || length > file.size() - at - kChunkOverhead) return false;
+    if (!std::all_of(&file[at + 4], &file[at + 8], IsLetter)) return false;
+    const Chunk chunk{
+        {char(file[at + 4]), char(file[at + 5]), char(file[at + 6]), char(file[at + 7])},
+        file.subspan(at + 8, length)};
+    const uint32_t crc = libdeflate_crc32(0, &file[at + 4], 4 + size_t{length});
+    if (crc != BigEndian(&file[at + 8 + length])) return false;
+    at += kChunkOverhead + length;
+
+    if (stage == kBeforeHeader) {
+      if (!ReadHeader(chunk, header)) return false;
+      stage = kBeforeData;
+    } else if (chunk.Is("IDAT")) {
+      imageData.insert(imageData.end(), chunk.data.begin(), chunk.data.end());
+      stage = kInData;
+    } else if (chunk.Is("IEND")) {
+      return stage == kInData && chunk.data.empty() && at == file.size();
+    } else if (stage != kBeforeData || !chunk.IsAncillary() || chunk.Is("tRNS")) {
+      return false;
+    }
+  }
+  return false;
+}
+
+struct DecompressorDeleter {
+  void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
+};
+
+// Exactly `size` bytes from one whole zlib stream that fills `compressed` to its end.
+bool Inflate(std::span<const uint8_t> compressed, std::vector<uint8_t>& out, size_t size) {
+  const std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> decompressor(
+      libdeflate_alloc_decompressor());
+  if (!decompressor) return false;
+  out.resize(size);
+  size_t read = 0, written = 0;
+  return libdeflate_zlib_decompress_ex(decompressor.get(), compressed.data(), compressed.size(),
+                                       out.data(), size, &read, &written) == LIBDEFLATE_SUCCESS &&
+         read == compressed.size() && written == size;
+}
+
+int Paeth(int left, int up, int upLeft) {
+  const int towardsUp = up - upLeft, towardsLeft = left - upLeft;
+  const int distanceLeft = std::abs(towardsUp), distanceUp = std::abs(towardsLeft);
+  const int distanceUpLeft = std::abs(towardsUp + towardsLeft);
+  if (distanceLeft <= distanceUp && distanceLeft <= distanceUpLeft) return left;
+  return distanceUp <= distanceUpLeft ? up : upLeft;
+}
+
+// The filters that depend on the pixel to the left: that pixel's samples stay in registers
+// instead of being read back from the row just written, which would stall on every byte.
+template <int bpp, typename Predict>
+void UndoFromLeft(uint8_t* __restrict row, const uint8_t* __restrict up, size_t bytes,
+                  Predict predict) {
+  int left[bpp] = {}, upLeft[bpp] = {};
+  for (size_t i = 0; i < bytes; i += bpp) {
+    for (int c = 0; c < bpp; ++c) {
+      const int above = up[i + size_t(c)];
+      left[c] = uint8_t(row[i + size_t(c)] + predict(left[c], above, upLeft[c]));
+      row[i + size_t(c)] = uint8_t(left[c]);
+      upLeft[c] = above;
+    }
+  }
+}
+
+// Undoes one row's filter in place; `up` is the row above, already undone (zeros for the first).
+template <int bpp>
+bool Unfilter(uint8_t type, uint8_t* __restrict row, const uint8_t* __restrict up, size_t bytes) {
+  switch (type) {
+    case 0:
+      return true;
+    case 1:
+      UndoFromLeft<bpp>(row, up, bytes, [](int left, int, int) { return left; });
+      return true;
+    case 2:
+      for (size_t i = 0; i < bytes; ++i) row[i] = uint8_t(row[i] + up[i]);
+      return true;
+    case 3:
+      UndoFromLeft<bpp>(row, up, bytes,
+                        [](int left, int above, int) { return (left + above) >> 1; });
+      return true;
+    case 4:
+      UndoFromLeft<bpp>(row, up, bytes, Paeth);
+      return true;
+  }
+  return false;
+}
+
+// The samples of one row as the picture's 0xffRRGGBB words; alpha is dropped.
+template <int bpp>
+void Expand(const uint8_t* samples, uint32_t width, uint32_t* out) {
+  for (uint32_t x = 0; x < width; ++x, samples += bpp) {
+    out[x] = bpp < 3 ? framework::Rgb(samples[0], samples[0], samples[0])
+                     : framework::Rgb(samples[0], samples[1], samples[2]);
+  }
+}
+
+template <int bpp>
+Picture DecodeRows(const Header& header, std::vector<uint8_t>& filtered) {
+  QImage image(int(header.width), int(header.height), QImage::Format_RGB32);
+  if (image.isNull()) return {};
+  const size_t rowBytes = size_t{header.width} * bpp;
+  const std::vector<uint8_t> zeros(rowBytes, 0);
+  const uint8_t* up = zeros.data();
+  for (uint32_t y = 0; y < header.height; ++y) {
+    uint8_t* line = &filtered[y * (rowBytes + 1)];
+    if (!Unfilter<bpp>(line[0], line + 1, up, rowBytes)) return {};
+    Expand<bpp>(line + 1, header.width, reinterpret_cast<uint32_t*>(image.scanLine(int(y))));
+    up = line + 1;
+  }
+  return Picture(std::move(image));
+}
+
+}  // namespace
+
+Picture DecodePlainPng(std::span<const uint8_t> file) {
+  if (file.size() < kSignature.size() ||
+      !std::equal(kSignature.begin(), kSignature.end(), file.begin())) {
+    return {};
+  }
+  Header header;
+  std::vector<uint8_t> imageData;
+  if (!ReadChunks(file, header, imageData)) return {};
+  const size_t inflatedBytes = (size_t{header.width} * size_t(header.channels) + 1) * header.height;
+  std::vector<uint8_t> filtered;
+  if (inflatedBytes > kMaxInflatedBytes || !Inflate(imageData, filtered, inflatedBytes)) return {};
+  switch (header.channels) {
+    case 1:
+      return DecodeRows<1>(header, filtered);
+    case 2:
+      return DecodeRows<2>(header, filtered);
+    case 3:
+      return DecodeRows<3>(header, filtered);
+    case 4:
+      return DecodeRows<4>(header, filtered);
+  }
+  return {};
+}
+
+}  // namespace orvessa::kit

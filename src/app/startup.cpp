@@ -6,6 +6,7 @@
 #include "app/app.h"
 #include "app/menu.h"
 #include "app/unhandled_exception_box.h"
+#include "framework/memory_reuse.h"
 #include "framework/unhandled_exception.h"
 #include "kit/operation_table.h"
 
@@ -20,6 +21,7 @@ void AddMenuHandlers() {
 }  // namespace
 
 int RunProgram(int argc, char** argv) {
+  framework::KeepFreedMemoryForReuse();
   GuardedApplication application(argc, argv);
   framework::SetUnhandledExceptionRoutine(ShowUnhandledException);
   int exitStatus = 0;

@@ -19,27 +19,30 @@ std::filesystem::path TemporaryNameIn(const std::filesystem::path& folder) {
                    std::to_string(counter.fetch_add(1)) + ".part");
 }
 
+// 0666 lets the user's umask decide the output's permissions, as for any new file.
+constexpr mode_t kNewFileMode = 0666;
+
 }  // namespace
 
 AtomicFile::AtomicFile(std::filesystem::path target) : target_(std::move(target)) {
-  std::filesystem::path folder = target_.parent_path();
-  if (folder.empty()) folder = ".";
-  for (int attempt = 0; attempt < 8 && !stream_; ++attempt) {
-    temporary_ = TemporaryNameIn(folder);
-    // 0666 lets the user's umask decide the output's permissions, as for any new file.
-    int fd = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) {
-      if (errno == EEXIST) continue;
-      break;
-    }
-    stream_ = ::fdopen(fd, "wb");
-    if (!stream_) {
-      ::close(fd);
-      ::unlink(temporary_.c_str());
-      break;
+  folder_ = target_.parent_path();
+  if (folder_.empty()) folder_ = ".";
+  // A file without a name until Commit() gives it one: a process killed while writing leaves
+  // nothing at all behind, not even a hidden temporary.
+  int fd = ::open(folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, kNewFileMode);
+  if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+    // File systems without unnamed files: a hidden named temporary instead.
+    for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
+      temporary_ = TemporaryNameIn(folder_);
+      fd = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
+      if (fd < 0 && errno != EEXIST) break;
     }
   }
-  if (!stream_) temporary_.clear();
+  if (fd >= 0) stream_ = ::fdopen(fd, "wb");
+  if (!stream_) {
+    if (fd >= 0) ::close(fd);
+    Discard();
+  }
 }
 
 AtomicFile::~AtomicFile() {
@@ -57,9 +60,25 @@ void AtomicFile::Discard() {
   }
 }
 
+bool AtomicFile::GiveTemporaryAName() {
+  if (!temporary_.empty()) return true;
+  // rename() cannot replace a file with an unnamed one, so it gets a hidden name first; only
+  // the moment between the link and the rename could leave that name behind.
+  const std::string self = "/proc/self/fd/" + std::to_string(::fileno(stream_));
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    const std::filesystem::path name = TemporaryNameIn(folder_);
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      temporary_ = name;
+      return true;
+    }
+    if (errno != EEXIST) return false;
+  }
+  return false;
+}
+
 bool AtomicFile::Commit() {
   if (!stream_) return false;
-  bool written = std::fflush(stream_) == 0 && !std::ferror(stream_);
+  bool written = std::fflush(stream_) == 0 && !std::ferror(stream_) && GiveTemporaryAName();
   written = (std::fclose(stream_) == 0) && written;
   stream_ = nullptr;
   if (written && ::rename(temporary_.c_str(), target_.c_str()) == 0) {

@@ -5,8 +5,9 @@
 
 namespace orvessa::framework {
 
-// Writes a file so that nobody ever finds it half-written. The bytes go to a hidden temporary
-// file in the target's folder; Commit() renames it over the target in one step. A write that
+// Writes a file so that nobody ever finds it half-written. The bytes go to an unnamed file in
+// the target's folder (a hidden temporary where the file system has no unnamed files); Commit()
+// moves it over the target in one step. A write that
 // fails, or an AtomicFile destroyed without Commit(), removes the temporary, so an earlier file
 // of the target's name stays whole. The target itself is never opened for writing.
 class AtomicFile {
@@ -20,7 +21,6 @@ class AtomicFile {
   bool IsOpen() const { return stream_ != nullptr; }
   // The temporary's stream, opened for binary writing; null when !IsOpen().
   std::FILE* Stream() const { return stream_; }
-  const std::filesystem::path& TemporaryPath() const { return temporary_; }
 
   // Flushes and closes the temporary and moves it over the target. False when any write,
   // the flush or the rename failed; the temporary is then gone and the target unchanged.
@@ -28,8 +28,10 @@ class AtomicFile {
 
  private:
   void Discard();
+  bool GiveTemporaryAName();
 
   std::filesystem::path target_;
+  std::filesystem::path folder_;
   std::filesystem::path temporary_;
   std::FILE* stream_ = nullptr;
 };

@@ -95,7 +95,8 @@ TEST(KillSafetyTest, AKilledBatchLeavesOnlyWholePicturesAndUntouchedSources) {
   for (const auto& entry : fs::recursive_directory_iterator(target)) {
     if (entry.is_directory()) continue;
     const std::string name = entry.path().filename().native();
-    // The one temporary that a kill can leave is hidden, so no walk ever takes it for a picture.
+    // A picture being written has no name until it is whole; a kill in the instant between
+    // naming it and moving it into place leaves a hidden name, which no walk takes for a picture.
     if (name.starts_with(".")) continue;
     const std::string bytes = orvessa::test::ReadFileBytes(entry.path());
     const QImage image = QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()),

@@ -17,6 +17,8 @@ TEST(AtomicFileTest, CommitReplacesTheTargetWhole) {
   ASSERT_TRUE(file.IsOpen());
   std::fputs("new", file.Stream());
   EXPECT_EQ(ReadFileBytes(target), "an earlier and longer file") << "untouched until commit";
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp.Path()), {}), 1)
+      << "the file being written has no name a kill could leave behind";
   ASSERT_TRUE(file.Commit());
   EXPECT_EQ(ReadFileBytes(target), "new");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp.Path()), {}), 1);

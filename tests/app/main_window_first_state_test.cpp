@@ -1,4 +1,5 @@
 #include <QCheckBox>
+#include <QLabel>
 #include <QMenuBar>
 #include <QTabBar>
 
@@ -106,7 +107,17 @@ TEST_F(MainWindowFirstStateTest, EveryControlAtItsPlaceWithItsCaptionStateAndPag
     QWidget* control = window.Control<QWidget>(row.name);
     EXPECT_TRUE(control->inherits(row.kind));
     const QPoint topLeft = control->mapTo(&window, QPoint(0, 0)) - QPoint(0, contentTop);
-    EXPECT_EQ(QRect(topLeft, control->size()), row.place);
+    const QRect place(topLeft, control->size());
+    if (auto* label = qobject_cast<QLabel*>(control); label && !label->wordWrap()) {
+      // A one-line label shows its whole text: where the stored width is too narrow for this
+      // desktop's font, it grows to the right.
+      EXPECT_EQ(place.topLeft(), row.place.topLeft());
+      EXPECT_EQ(place.height(), row.place.height());
+      EXPECT_GE(place.width(), row.place.width());
+      EXPECT_GE(place.width(), label->sizeHint().width());
+    } else {
+      EXPECT_EQ(place, row.place);
+    }
     EXPECT_EQ(TextOf(control), row.text);
     EXPECT_EQ(control->isEnabled(), row.enabled);
     const bool onPage = row.page != 0;

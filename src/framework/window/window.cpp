@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -155,6 +156,11 @@ void Window::PlaceControls() {
     QRect place = LockedGeometry(control.stored, designedSize_, size(), control.locks);
     QWidget* parent = control.widget->parentWidget();
     if (parent != this) place.translate(-parent->mapTo(this, QPoint(0, 0)));
+    // A one-line label in this desktop's font may need a few pixels more than the stored
+    // layout gives it: it grows to the right rather than cut its text short.
+    if (auto* label = qobject_cast<QLabel*>(control.widget); label && !label->wordWrap()) {
+      place.setWidth(std::max(place.width(), label->sizeHint().width()));
+    }
     control.widget->setGeometry(place);
     if (auto* panel = qobject_cast<TabPanel*>(control.widget)) panel->LayOutPages();
   }

@@ -123,12 +123,13 @@ bool Inflate(std::span<const uint8_t> compressed, std::vector<uint8_t>& out, siz
          read == compressed.size() && written == size;
 }
 
+// Without branches: on photographs the nearest neighbour changes from byte to byte, and the
+// mispredicted jumps of the plain form cost more than the whole rest of the row's decoding.
 int Paeth(int left, int up, int upLeft) {
-  const int towardsUp = up - upLeft, towardsLeft = left - upLeft;
-  const int distanceLeft = std::abs(towardsUp), distanceUp = std::abs(towardsLeft);
-  const int distanceUpLeft = std::abs(towardsUp + towardsLeft);
-  if (distanceLeft <= distanceUp && distanceLeft <= distanceUpLeft) return left;
-  return distanceUp <= distanceUpLeft ? up : upLeft;
+  const int distanceLeft = std::abs(up - upLeft), distanceUp = std::abs(left - upLeft);
+  const int distanceUpLeft = std::abs(left + up - 2 * upLeft);
+  const int nearer = distanceUp < distanceLeft ? up : left;
+  return distanceUpLeft < std::min(distanceLeft, distanceUp) ? upLeft : nearer;
 }
 
 // The filters that depend on the pixel to the left: that pixel's samples stay in registers

@@ -17,6 +17,9 @@ size_t FreeBytesKept() {
 }
 
 TEST(MemoryReuseTest, AFreedPictureBufferStaysForTheNextPicture) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer's allocator stands in for glibc's, whose settings these are";
+#endif
   KeepFreedMemoryForReuse();
   const size_t before = FreeBytesKept();
   void* buffer = std::malloc(kPictureBytes);

@@ -100,8 +100,9 @@ bool WriteChunk(std::FILE* out, const char (&type)[5], std::span<const uint8_t> 
   uint32_t checksum = libdeflate_crc32(0, type, 4);
   if (!data.empty()) checksum = libdeflate_crc32(checksum, data.data(), data.size());
   PutBigEndian(checksum, crc);
+  // fwrite must not be handed the null pointer of an empty span, even for no bytes at all.
   return std::fwrite(length, 1, 4, out) == 4 && std::fwrite(type, 1, 4, out) == 4 &&
-         std::fwrite(data.data(), 1, data.size(), out) == data.size() &&
+         (data.empty() || std::fwrite(data.data(), 1, data.size(), out) == data.size()) &&
          std::fwrite(crc, 1, 4, out) == 4;
 }
 

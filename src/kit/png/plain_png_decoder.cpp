@@ -5,7 +5,8 @@
 #include <QImage>
 #include <algorithm>
 #include <array>
-#include <cstdlib>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -123,28 +124,47 @@ bool Inflate(std::span<const uint8_t> compressed, std::vector<uint8_t>& out, siz
          read == compressed.size() && written == size;
 }
 
-// Without branches: on photographs the nearest neighbour changes from byte to byte, and the
-// mispredicted jumps of the plain form cost more than the whole rest of the row's decoding.
-int Paeth(int left, int up, int upLeft) {
-  const int distanceLeft = std::abs(up - upLeft), distanceUp = std::abs(left - upLeft);
-  const int distanceUpLeft = std::abs(left + up - 2 * upLeft);
-  const int nearer = distanceUp < distanceLeft ? up : left;
-  return distanceUpLeft < std::min(distanceLeft, distanceUp) ? upLeft : nearer;
+// The samples of one pixel side by side: the filters that depend on the pixel to the left
+// handle all of its samples in one step.
+using Samples = int32_t __attribute__((vector_size(16)));
+
+template <int bpp>
+Samples LoadPixel(const uint8_t* bytes) {
+  Samples pixel{};
+  for (int c = 0; c < bpp; ++c) pixel[c] = bytes[c];
+  return pixel;
 }
 
-// The filters that depend on the pixel to the left: that pixel's samples stay in registers
-// instead of being read back from the row just written, which would stall on every byte.
+template <int bpp>
+void StorePixel(uint8_t* bytes, Samples samples) {
+  for (int c = 0; c < bpp; ++c) bytes[c] = uint8_t(samples[c]);
+}
+
+Samples Abs(Samples v) {
+  return v < 0 ? -v : v;
+}
+
+// Without branches: on photographs the nearest neighbour changes from byte to byte, and the
+// mispredicted jumps of the plain form cost more than the whole rest of the row's decoding.
+Samples Paeth(Samples left, Samples up, Samples upLeft) {
+  const Samples distanceLeft = Abs(up - upLeft), distanceUp = Abs(left - upLeft);
+  const Samples distanceUpLeft = Abs(left + up - upLeft - upLeft);
+  const Samples nearer = distanceUp < distanceLeft ? up : left;
+  const Samples nearest = distanceLeft < distanceUp ? distanceLeft : distanceUp;
+  return distanceUpLeft < nearest ? upLeft : nearer;
+}
+
+// The filters that depend on the pixel to the left: that pixel stays in a register instead of
+// being read back from the row just written, which would stall on every byte.
 template <int bpp, typename Predict>
 void UndoFromLeft(uint8_t* __restrict row, const uint8_t* __restrict up, size_t bytes,
                   Predict predict) {
-  int left[bpp] = {}, upLeft[bpp] = {};
+  Samples left{}, upLeft{};
   for (size_t i = 0; i < bytes; i += bpp) {
-    for (int c = 0; c < bpp; ++c) {
-      const int above = up[i + size_t(c)];
-      left[c] = uint8_t(row[i + size_t(c)] + predict(left[c], above, upLeft[c]));
-      row[i + size_t(c)] = uint8_t(left[c]);
-      upLeft[c] = above;
-    }
+    const Samples above = LoadPixel<bpp>(up + i);
+    left = (LoadPixel<bpp>(row + i) + predict(left, above, upLeft)) & 0xff;
+    StorePixel<bpp>(row + i, left);
+    upLeft = above;
   }
 }
 
@@ -155,14 +175,14 @@ bool Unfilter(uint8_t type, uint8_t* __restrict row, const uint8_t* __restrict u
     case 0:
       return true;
     case 1:
-      UndoFromLeft<bpp>(row, up, bytes, [](int left, int, int) { return left; });
+      UndoFromLeft<bpp>(row, up, bytes, [](Samples left, Samples, Samples) { return left; });
       return true;
     case 2:
       for (size_t i = 0; i < bytes; ++i) row[i] = uint8_t(row[i] + up[i]);
       return true;
     case 3:
       UndoFromLeft<bpp>(row, up, bytes,
-                        [](int left, int above, int) { return (left + above) >> 1; });
+                        [](Samples left, Samples above, Samples) { return (left + above) >> 1; });
       return true;
     case 4:
       UndoFromLeft<bpp>(row, up, bytes, Paeth);

@@ -2,6 +2,7 @@
 
 #include <png.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QImage>
 #include <bit>
@@ -161,13 +162,14 @@ bool HasPngSignature(std::FILE* file) {
          png_sig_cmp(signature, 0, kSignatureBytes) == 0;
 }
 
-// The whole file, or nothing when it is too large for the plain decoder to take.
+// The whole file in one read, or nothing when it is too large for the plain decoder to take.
 std::vector<uint8_t> WholeFile(std::FILE* file) {
   const uint64_t size = FileSize(file);
   std::vector<uint8_t> bytes;
-  if (size == 0 || size > kMaxPlainFileBytes || std::fseek(file, 0, SEEK_SET) != 0) return bytes;
+  if (size == 0 || size > kMaxPlainFileBytes) return bytes;
   bytes.resize(size);
-  bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+  const ssize_t read = ::pread(::fileno(file), bytes.data(), bytes.size(), 0);
+  bytes.resize(read > 0 ? static_cast<size_t>(read) : 0);
   return bytes;
 }
 
@@ -175,15 +177,16 @@ std::vector<uint8_t> WholeFile(std::FILE* file) {
 
 Picture ReadPngFile(const framework::FolderItem& file, float gamma, bool allowDamaged) {
   FilePtr stream(std::fopen(file.Path().c_str(), "rb"));
-  if (!stream || !HasPngSignature(stream.get())) return {};
+  if (!stream) return {};
   const double screenGamma = std::isfinite(gamma) && gamma > 0.0f ? gamma : 0.0;
   // Most files take the plain decoder's faster way; it declines every file that needs a
   // judgement (damage allowed, a gamma correction, any oddity), and libpng reads those.
   if (!allowDamaged && screenGamma == 0.0) {
     Picture picture = DecodePlainPng(WholeFile(stream.get()));
     if (!picture.IsNull()) return picture;
-    if (std::fseek(stream.get(), kSignatureBytes, SEEK_SET) != 0) return {};
+    if (std::fseek(stream.get(), 0, SEEK_SET) != 0) return {};
   }
+  if (!HasPngSignature(stream.get())) return {};
 
   PngReadStruct reader;
   if (!reader.IsValid()) return {};

@@ -114,7 +114,9 @@ struct DecompressorDeleter {
 
 // Exactly `size` bytes from one whole zlib stream that fills `compressed` to its end.
 bool Inflate(std::span<const uint8_t> compressed, std::vector<uint8_t>& out, size_t size) {
-  const std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> decompressor(
+  // Kept from file to file: a batch of small pictures would otherwise spend a noticeable part
+  // of each file setting one up.
+  thread_local const std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> decompressor(
       libdeflate_alloc_decompressor());
   if (!decompressor) return false;
   out.resize(size);

@@ -2,8 +2,6 @@
 // ImageMagick is installed, by ImageMagick too: what we write is what others read.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdlib>
 #include <string>
 
 #include "engine/conversion_engine.h"
@@ -28,19 +26,6 @@ struct Format {
 struct Size {
   int width, height;
 };
-
-int LargestChannelDifference(const Picture& a, const Picture& b) {
-  int largest = 0;
-  for (int y = 0; y < a.Height(); ++y) {
-    for (int x = 0; x < a.Width(); ++x) {
-      const uint32_t p = a.Row(y)[x], q = b.Row(y)[x];
-      for (int shift : {0, 8, 16}) {
-        largest = std::max(largest, std::abs(int((p >> shift) & 0xff) - int((q >> shift) & 0xff)));
-      }
-    }
-  }
-  return largest;
-}
 
 std::string RoundTripName(const Format& format, Size size) {
   return std::string(format.extension) + "_" + std::to_string(size.width) + "x" +
@@ -74,7 +59,8 @@ TEST_P(PictureRoundTripTest, TheEngineReadsBackWhatItWrote) {
   ASSERT_FALSE(back.IsNull()) << engine.Protokoll;
   ASSERT_EQ(back.Width(), written.Width());
   ASSERT_EQ(back.Height(), written.Height());
-  EXPECT_LE(LargestChannelDifference(written, back), std::get<0>(GetParam()).tolerance);
+  EXPECT_LE(orvessa::test::LargestChannelDifference(written, back),
+            std::get<0>(GetParam()).tolerance);
   EXPECT_EQ(engine.Protokoll, "");
   EXPECT_TRUE(host.Messages.empty());
 }
@@ -88,7 +74,8 @@ TEST_P(PictureRoundTripTest, ImageMagickOpensWhatTheEngineWrote) {
   ASSERT_FALSE(seen.IsNull()) << "convert refused " << file.AbsolutePath();
   ASSERT_EQ(seen.Width(), written.Width());
   ASSERT_EQ(seen.Height(), written.Height());
-  EXPECT_LE(LargestChannelDifference(written, seen), std::get<0>(GetParam()).tolerance);
+  EXPECT_LE(orvessa::test::LargestChannelDifference(written, seen),
+            std::get<0>(GetParam()).tolerance);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryTargetFormat, PictureRoundTripTest,

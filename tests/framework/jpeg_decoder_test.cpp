@@ -4,10 +4,10 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/pnm_file.h"
 #include "support/temp_folder.h"
 #include "support/test_paths.h"
 
@@ -28,23 +28,8 @@ Picture DecodeShared(const std::string& relative) {
   return DecodeJpeg(SharedFile(relative));
 }
 
-// A binary PPM with a maximum of 255, as libjpeg's djpeg writes them.
 Picture ReadPpm(const std::string& relative) {
-  std::istringstream in(test::ReadFileBytes(test::SharedTestData(relative)));
-  std::string magic;
-  int width = 0, height = 0, maximum = 0;
-  in >> magic >> width >> height >> maximum;
-  in.get();
-  if (magic != "P6" || maximum != 255) return {};
-  Picture picture(width, height);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      char rgb[3];
-      in.read(rgb, 3);
-      picture.Row(y)[x] = Rgb(uint8_t(rgb[0]), uint8_t(rgb[1]), uint8_t(rgb[2]));
-    }
-  }
-  return in ? picture : Picture();
+  return test::ReadPnmFile(test::SharedTestData(relative));
 }
 
 struct Difference {

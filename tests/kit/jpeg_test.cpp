@@ -12,6 +12,7 @@
 #include "kit/jpeg/jpeg_writer.h"
 #include "kit/operation_table.h"
 #include "support/temp_folder.h"
+#include "support/test_pictures.h"
 
 namespace orvessa::kit {
 namespace {
@@ -33,21 +34,6 @@ Picture Drawn(int width, int height) {
   return picture;
 }
 
-int PixelDifference(uint32_t p, uint32_t q) {
-  int largest = 0;
-  for (int shift : {0, 8, 16})
-    largest = std::max(largest, std::abs(int((p >> shift) & 0xff) - int((q >> shift) & 0xff)));
-  return largest;
-}
-
-int LargestDifference(const Picture& a, const Picture& b) {
-  int largest = 0;
-  for (int y = 0; y < a.Height(); ++y)
-    for (int x = 0; x < a.Width(); ++x)
-      largest = std::max(largest, PixelDifference(a.Row(y)[x], b.Row(y)[x]));
-  return largest;
-}
-
 std::vector<std::string> Listing(const std::filesystem::path& folder) {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(folder))
@@ -65,7 +51,7 @@ TEST(JpegWriterTest, QualityHundredRoundTripsClosely) {
     ASSERT_FALSE(read.IsNull()) << width << "x" << height;
     ASSERT_EQ(read.Width(), width);
     ASSERT_EQ(read.Height(), height);
-    EXPECT_LE(LargestDifference(read, source), 4) << width << "x" << height;
+    EXPECT_LE(orvessa::test::LargestChannelDifference(read, source), 4) << width << "x" << height;
   }
   EXPECT_EQ(Listing(temp.Path()), std::vector<std::string>{"round trip.jpg"});
 }
@@ -252,8 +238,9 @@ TEST(JpegReaderTest, ExifOrientationIsApplied) {
     const bool turned = c.orientation >= 5;
     EXPECT_EQ(upright.Width(), turned ? 16 : 32) << c.orientation;
     EXPECT_EQ(upright.Height(), turned ? 32 : 16) << c.orientation;
-    EXPECT_LE(PixelDifference(upright.Row(0)[0], c.topLeft), 2) << c.orientation;
-    EXPECT_LE(PixelDifference(upright.Row(0)[upright.Width() - 1], c.topRight), 2) << c.orientation;
+    EXPECT_LE(orvessa::test::ChannelDifference(upright.Row(0)[0], c.topLeft), 2) << c.orientation;
+    EXPECT_LE(orvessa::test::ChannelDifference(upright.Row(0)[upright.Width() - 1], c.topRight), 2)
+        << c.orientation;
   }
 }
 

@@ -10,6 +10,7 @@
 #include "support/pnm_file.h"
 #include "support/temp_folder.h"
 #include "support/test_paths.h"
+#include "support/test_pictures.h"
 #include "tiff_test_file.h"
 
 namespace orvessa::kit {
@@ -18,6 +19,7 @@ namespace {
 using framework::FolderItem;
 using framework::Picture;
 using framework::Rgb;
+using orvessa::test::SamePixels;
 using test::TiffLayout;
 using test::WriteTestTiff;
 
@@ -27,33 +29,6 @@ Picture Read(const std::filesystem::path& path) {
 
 Picture ReadShared(const std::string& name) {
   return Read(orvessa::test::SharedTestData("tiff/" + name));
-}
-
-// The largest difference of one colour sample between two pictures of the same size.
-int LargestSampleDifference(const Picture& a, const Picture& b) {
-  int largest = 0;
-  for (int y = 0; y < a.Height(); ++y) {
-    for (int x = 0; x < a.Width(); ++x) {
-      for (int shift : {0, 8, 16}) {
-        const int d = std::abs(static_cast<int>((a.Row(y)[x] >> shift) & 0xff) -
-                               static_cast<int>((b.Row(y)[x] >> shift) & 0xff));
-        largest = std::max(largest, d);
-      }
-    }
-  }
-  return largest;
-}
-
-::testing::AssertionResult SamePixels(const Picture& actual, const Picture& expected,
-                                      int tolerance = 0) {
-  if (actual.IsNull() || expected.IsNull()) return ::testing::AssertionFailure() << "null picture";
-  if (actual.Width() != expected.Width() || actual.Height() != expected.Height())
-    return ::testing::AssertionFailure() << actual.Width() << "x" << actual.Height() << " against "
-                                         << expected.Width() << "x" << expected.Height();
-  const int difference = LargestSampleDifference(actual, expected);
-  if (difference > tolerance)
-    return ::testing::AssertionFailure() << "samples differ by up to " << difference;
-  return ::testing::AssertionSuccess();
 }
 
 // What each file of the shared TIFF suite must give. Files with a .pgm/.ppm/.pbm of the same name
@@ -133,7 +108,7 @@ TEST(TiffReaderSharedFilesTest, EveryFileWithAReferenceMatchesItExactly) {
     if (extension != ".pgm" && extension != ".ppm" && extension != ".pbm") continue;
     auto tiff = entry.path();
     tiff.replace_extension(".tiff");
-    EXPECT_TRUE(SamePixels(Read(tiff), orvessa::test::ReadPnmFile(entry.path())))
+    EXPECT_TRUE(SamePixels(orvessa::test::ReadPnmFile(entry.path()), Read(tiff)))
         << entry.path().filename();
     ++compared;
   }
@@ -227,7 +202,7 @@ TEST(TiffReaderTest, EveryOrientationComesOutUpright) {
     }
     const auto path = temp / ("orientation" + std::to_string(orientation) + ".tif");
     ASSERT_TRUE(WriteTestTiff(path, layout, samples));
-    EXPECT_TRUE(SamePixels(Read(path), upright)) << "orientation " << orientation;
+    EXPECT_TRUE(SamePixels(upright, Read(path))) << "orientation " << orientation;
   }
 }
 
@@ -330,7 +305,7 @@ TEST(TiffReaderTest, LayoutsWrittenInTheTestGiveTheirPixels) {
     Picture expected(static_cast<int>(c.layout.width), static_cast<int>(c.layout.height));
     for (size_t i = 0; i < c.expected.size(); ++i)
       expected.Row(static_cast<int>(i / c.layout.width))[i % c.layout.width] = c.expected[i];
-    EXPECT_TRUE(SamePixels(Read(path), expected)) << c.name;
+    EXPECT_TRUE(SamePixels(expected, Read(path))) << c.name;
   }
 }
 
@@ -362,7 +337,7 @@ TEST(TiffReaderTest, EveryCompressionOfThisLibtiffInStripsAndTiles) {
       const auto path = temp / "codec.tif";
       ASSERT_TRUE(WriteTestTiff(path, layout, PatternRgbSamples(kWidth, kHeight)))
           << codec.compression;
-      EXPECT_TRUE(SamePixels(Read(path), expected, codec.tolerance))
+      EXPECT_TRUE(SamePixels(expected, Read(path), codec.tolerance))
           << "compression " << codec.compression << (tileSide ? " in tiles" : " in strips");
     }
   }

@@ -8,6 +8,7 @@
 #include "kit/operation_table.h"
 #include "kit/tiff/tiff_reader.h"
 #include "support/temp_folder.h"
+#include "support/test_pictures.h"
 
 namespace orvessa::kit {
 namespace {
@@ -15,6 +16,7 @@ namespace {
 using framework::FolderItem;
 using framework::Picture;
 using orvessa::test::ReadFileBytes;
+using orvessa::test::SamePixels;
 using orvessa::test::TempFolder;
 
 Picture DrawnPicture(int width, int height) {
@@ -27,13 +29,6 @@ Picture DrawnPicture(int width, int height) {
     }
   }
   return picture;
-}
-
-bool SamePixels(const Picture& a, const Picture& b) {
-  if (a.IsNull() || b.IsNull() || a.Width() != b.Width() || a.Height() != b.Height()) return false;
-  for (int y = 0; y < a.Height(); ++y)
-    if (!std::equal(a.Row(y), a.Row(y) + a.Width(), b.Row(y))) return false;
-  return true;
 }
 
 size_t EntriesIn(const std::filesystem::path& folder) {
@@ -53,7 +48,7 @@ TEST(TiffWriterTest, RoundTripGivesIdenticalPixels) {
     const auto path = temp / "round trip.tiff";
     const Picture picture = DrawnPicture(width, height);
     ASSERT_TRUE(Write(path, picture)) << width << "x" << height;
-    EXPECT_TRUE(SamePixels(ReadTiffFile(FolderItem(path), false), picture))
+    EXPECT_TRUE(SamePixels(picture, ReadTiffFile(FolderItem(path), false)))
         << width << "x" << height;
     EXPECT_EQ(EntriesIn(temp.Path()), 1u) << "no temporary left behind";
   }
@@ -91,7 +86,7 @@ TEST(TiffWriterTest, ReplacesAnEarlierFile) {
   TempFolder temp;
   const auto path = temp.WriteFile("out.tiff", std::string(100000, 'x'));
   ASSERT_TRUE(Write(path, DrawnPicture(3, 2)));
-  EXPECT_TRUE(SamePixels(ReadTiffFile(FolderItem(path), false), DrawnPicture(3, 2)));
+  EXPECT_TRUE(SamePixels(DrawnPicture(3, 2), ReadTiffFile(FolderItem(path), false)));
 }
 
 TEST(TiffWriterTest, CreateFailsWhereNoFileCanBeMade) {
@@ -157,7 +152,7 @@ TEST(TiffWriterTest, TheOperationTableReachesTheTiffReaderAndWriter) {
   ASSERT_TRUE(writer->Create(FolderItem(path)));
   writer->Pict(DrawnPicture(3, 2));
   ASSERT_TRUE(writer->WriteRGB());
-  EXPECT_TRUE(SamePixels(Operations().OpenAsTiffMBS(FolderItem(path), false), DrawnPicture(3, 2)));
+  EXPECT_TRUE(SamePixels(DrawnPicture(3, 2), Operations().OpenAsTiffMBS(FolderItem(path), false)));
 }
 
 }  // namespace

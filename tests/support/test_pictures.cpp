@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 namespace orvessa::test {
 
@@ -26,9 +27,30 @@ Picture PictureFromRows(std::initializer_list<std::initializer_list<uint32_t>> r
   return picture;
 }
 
-::testing::AssertionResult SamePixels(const Picture& expected, const Picture& actual) {
-  if (actual.IsNull() != expected.IsNull()) {
-    return ::testing::AssertionFailure() << (actual.IsNull() ? "got null" : "got a picture");
+int ChannelDifference(uint32_t a, uint32_t b) {
+  int largest = 0;
+  for (int shift : {0, 8, 16}) {
+    largest = std::max(largest, std::abs(int((a >> shift) & 0xff) - int((b >> shift) & 0xff)));
+  }
+  return largest;
+}
+
+int LargestChannelDifference(const Picture& a, const Picture& b) {
+  int largest = 0;
+  for (int y = 0; y < a.Height(); ++y) {
+    for (int x = 0; x < a.Width(); ++x) {
+      largest = std::max(largest, ChannelDifference(a.Row(y)[x], b.Row(y)[x]));
+    }
+  }
+  return largest;
+}
+
+::testing::AssertionResult SamePixels(const Picture& expected, const Picture& actual,
+                                      int tolerance) {
+  if (actual.IsNull() || expected.IsNull()) {
+    return ::testing::AssertionFailure()
+           << (actual.IsNull() ? "got null" : "got a picture") << ", expected "
+           << (expected.IsNull() ? "null" : "a picture");
   }
   if (actual.Width() != expected.Width() || actual.Height() != expected.Height()) {
     return ::testing::AssertionFailure()
@@ -37,7 +59,7 @@ Picture PictureFromRows(std::initializer_list<std::initializer_list<uint32_t>> r
   }
   for (int y = 0; y < expected.Height(); ++y) {
     for (int x = 0; x < expected.Width(); ++x) {
-      if (actual.Row(y)[x] != expected.Row(y)[x]) {
+      if (ChannelDifference(actual.Row(y)[x], expected.Row(y)[x]) > tolerance) {
         char text[64];
         std::snprintf(text, sizeof text, "%08x, expected %08x", actual.Row(y)[x],
                       expected.Row(y)[x]);

@@ -15,8 +15,14 @@ framework::Picture DrawTestPicture(int width, int height);
 // A picture of the given rows of 0xffRRGGBB pixels, top row first.
 framework::Picture PictureFromRows(std::initializer_list<std::initializer_list<uint32_t>> rows);
 
-// Same size and the same colour in every pixel; the first difference is named.
+// The largest difference of one colour channel between two pixels.
+int ChannelDifference(uint32_t a, uint32_t b);
+// The largest difference of one colour channel over two pictures of the same size.
+int LargestChannelDifference(const framework::Picture& a, const framework::Picture& b);
+
+// Both pictures there, of the same size, and no channel of any pixel further apart than the
+// tolerance (0: the same colour everywhere); the first pixel beyond it is named.
 ::testing::AssertionResult SamePixels(const framework::Picture& expected,
-                                      const framework::Picture& actual);
+                                      const framework::Picture& actual, int tolerance = 0);
 
 }  // namespace orvessa::test

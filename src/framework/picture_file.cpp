@@ -1,16 +1,10 @@
 #include "framework/picture_file.h"
 
-#include <cstdio>
-#include <memory>
-#include <new>
-#include <optional>
-#include <system_error>
-#include <vector>
-
 #include "framework/bmp/bmp_header.h"
 #include "framework/bmp/bmp_reader.h"
 #include "framework/bmp/bmp_writer.h"
 #include "framework/exceptions.h"
+#include "framework/file_bytes.h"
 #include "framework/pict/pict_reader.h"
 #include "framework/pict/pict_writer.h"
 #include "framework/png/png_writer.h"
@@ -18,26 +12,6 @@
 namespace orvessa::framework {
 
 namespace {
-
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-std::optional<std::vector<uint8_t>> ReadWholeFile(const std::filesystem::path& path) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
-  const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-  const auto size = std::filesystem::file_size(path, ec);
-  if (!file || ec) return std::nullopt;
-  std::vector<uint8_t> bytes;
-  try {
-    bytes.resize(size);
-  } catch (const std::bad_alloc&) {
-    return std::nullopt;
-  }
-  if (std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) return std::nullopt;
-  return bytes;
-}
 
 void RequirePicture(const Picture& picture) {
   if (picture.IsNull()) throw NilObjectException("Picture is nil");

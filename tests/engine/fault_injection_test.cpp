@@ -35,7 +35,7 @@ class FaultInjectionTest : public testing::Test {
 
   void Photo(const std::string& relative) {
     fs::create_directories((source / relative).parent_path());
-    fs::copy_file(orvessa::test::SharedTestData("jpeg/testorig.jpg"), source / relative);
+    fs::copy_file(orvessa::test::PublicTestData("jpeg/testorig.jpg"), source / relative);
     visibleFiles.push_back(relative);
   }
 

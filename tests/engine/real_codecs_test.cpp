@@ -25,8 +25,8 @@ class RealCodecsTest : public testing::Test {
     kit::FillOperationTable();
     source = folder / "photos";
     fs::create_directories(source / "sub");
-    fs::copy_file(orvessa::test::SharedTestData("jpeg/testorig.jpg"), source / "a.jpg");
-    fs::copy_file(orvessa::test::SharedTestData("jpeg/testimgint.jpg"), source / "sub/b.JPEG");
+    fs::copy_file(orvessa::test::PublicTestData("jpeg/testorig.jpg"), source / "a.jpg");
+    fs::copy_file(orvessa::test::PublicTestData("jpeg/testimgint.jpg"), source / "sub/b.JPEG");
     folder.WriteFile("photos/notes.txt", "not a picture");
   }
 

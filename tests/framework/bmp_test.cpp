@@ -254,7 +254,7 @@ TEST(BmpReadTest, SuiteSamplesMatchQtsDecoding) {
                  {"jpeg/vgl_6434_0018a.bmp", 119, 96},
                  {"jpeg/vgl_6548_0026a.bmp", 128, 95}};
   for (const auto& sample : samples) {
-    const auto path = test::SharedTestData(sample.file);
+    const auto path = test::PublicTestData(sample.file);
     const Picture picture = Read(test::ReadFileBytes(path));
     ASSERT_FALSE(picture.IsNull()) << sample.file;
     EXPECT_EQ(picture.Width(), sample.width) << sample.file;

@@ -20,7 +20,7 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 Bytes SharedFile(const std::string& relative) {
-  const std::string text = test::ReadFileBytes(test::SharedTestData(relative));
+  const std::string text = test::ReadFileBytes(test::PublicTestData(relative));
   return Bytes(text.begin(), text.end());
 }
 
@@ -29,7 +29,7 @@ Picture DecodeShared(const std::string& relative) {
 }
 
 Picture ReadPpm(const std::string& relative) {
-  return test::ReadPnmFile(test::SharedTestData(relative));
+  return test::ReadPnmFile(test::PublicTestData(relative));
 }
 
 struct Difference {

@@ -21,7 +21,7 @@ TEST(OperationTableTest, FillsThePngReaderAndThePictureOperations) {
   ASSERT_TRUE(table.GrayScaleMBS);
 
   Picture picture =
-      table.OpenAsPNGMBS(FolderItem(test::SharedTestData("png/basn2c08.png")), 0.0f, false);
+      table.OpenAsPNGMBS(FolderItem(test::PublicTestData("png/basn2c08.png")), 0.0f, false);
   ASSERT_FALSE(picture.IsNull());
   EXPECT_EQ(picture.Width(), 32);
 

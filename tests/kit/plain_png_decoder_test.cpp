@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 using framework::FolderItem;
 using framework::Picture;
 using test::ReadFileBytes;
-using test::SharedTestData;
+using test::PublicTestData;
 using test::TempFolder;
 
 Picture Decode(const std::string& bytes) {
@@ -149,7 +149,7 @@ TEST(PlainPngDecoderTest, TakesTheEightBitSuiteFilesAndDeclinesTheOthers) {
       {"basn3p08.png", false}, {"ibasn2c08.png", false}, {"ftbrn2c08.png", false},
   };
   for (const auto& f : files) {
-    const fs::path file = SharedTestData("png") / f.name;
+    const fs::path file = PublicTestData("png") / f.name;
     const Picture decoded = Decode(ReadFileBytes(file));
     EXPECT_EQ(!decoded.IsNull(), f.taken) << f.name;
     if (f.taken) ExpectSamePixels(decoded, ReadWithLibpng(file));

@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 using framework::FolderItem;
 using framework::Picture;
 using test::ReadFileBytes;
-using test::SharedTestData;
+using test::PublicTestData;
 using test::TempFolder;
 
 Picture Read(const fs::path& path, float gamma = 0.0f, bool allowDamaged = false) {
@@ -34,7 +34,7 @@ Picture Read(const fs::path& path, float gamma = 0.0f, bool allowDamaged = false
 
 std::vector<std::string> PngFilesIn(const std::string& folder) {
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(SharedTestData(folder))) {
+  for (const auto& entry : fs::directory_iterator(PublicTestData(folder))) {
     if (entry.path().extension() == ".png") names.push_back(entry.path().filename().string());
   }
   std::sort(names.begin(), names.end());
@@ -132,7 +132,7 @@ class PngSuiteTest : public ::testing::TestWithParam<std::string> {};
 // colour of tRNS-transparent grey pixels and misreads 16-bit colour with tRNS, and a reader
 // that drops transparency must give exactly the picture of the file without it anyway.
 TEST_P(PngSuiteTest, DecodesToThePixelsQtDecodesWithAlphaIgnored) {
-  const fs::path path = SharedTestData("png/" + GetParam());
+  const fs::path path = PublicTestData("png/" + GetParam());
   Picture picture = Read(path);
   ASSERT_FALSE(picture.IsNull());
   EXPECT_EQ(picture.Width(), 32);
@@ -157,8 +157,8 @@ TEST(PngReaderTest, InterlacedFilesGiveThePixelsOfTheirTwins) {
   int pairs = 0;
   for (const std::string& name : PngFilesIn("png")) {
     if (name[0] != 'i') continue;
-    Picture interlaced = Read(SharedTestData("png/" + name));
-    Picture plain = Read(SharedTestData("png/" + name.substr(1)));
+    Picture interlaced = Read(PublicTestData("png/" + name));
+    Picture plain = Read(PublicTestData("png/" + name.substr(1)));
     ASSERT_FALSE(interlaced.IsNull()) << name;
     EXPECT_TRUE(SamePixels(interlaced, plain)) << name;
     ++pairs;
@@ -169,10 +169,10 @@ TEST(PngReaderTest, InterlacedFilesGiveThePixelsOfTheirTwins) {
 TEST(PngReaderTest, PaletteTransparencyKeepsThePaletteColour) {
   // ftbbn3p08: palette entry 0 is white and fully transparent, and the background chunk is
   // black. Alpha is dropped, not composited, so the corner stays white.
-  Picture picture = Read(SharedTestData("png/ftbbn3p08.png"));
+  Picture picture = Read(PublicTestData("png/ftbbn3p08.png"));
   ASSERT_FALSE(picture.IsNull());
   EXPECT_EQ(picture.Row(0)[0], 0xffffffffu);
-  QImage qt(QString::fromStdString(SharedTestData("png/ftbbn3p08.png").string()));
+  QImage qt(QString::fromStdString(PublicTestData("png/ftbbn3p08.png").string()));
   ASSERT_EQ(qt.format(), QImage::Format_Indexed8);
   EXPECT_EQ(qAlpha(qt.color(qt.pixelIndex(0, 0))), 0) << "the pixel is a transparent one";
 }
@@ -183,7 +183,7 @@ uint8_t Rounded(uint16_t sample) {
 
 TEST(PngReaderTest, SixteenBitSamplesAreRoundedToEightBits) {
   // Qt gives the 16-bit samples as stored; each must come out as round(v * 255 / 65535).
-  const fs::path grey = SharedTestData("png/basn0g16.png");
+  const fs::path grey = PublicTestData("png/basn0g16.png");
   QImage greyImage(QString::fromStdString(grey.string()));
   ASSERT_EQ(greyImage.format(), QImage::Format_Grayscale16);
   Picture greyPicture = Read(grey);
@@ -196,7 +196,7 @@ TEST(PngReaderTest, SixteenBitSamplesAreRoundedToEightBits) {
     }
   }
 
-  const fs::path colour = SharedTestData("png/basn2c16.png");
+  const fs::path colour = PublicTestData("png/basn2c16.png");
   QImage colourImage =
       QImage(QString::fromStdString(colour.string())).convertToFormat(QImage::Format_RGBX64);
   Picture colourPicture = Read(colour);
@@ -215,8 +215,8 @@ TEST(PngReaderTest, SixteenBitSamplesAreRoundedToEightBits) {
 TEST(PngReaderTest, GammaZeroKeepsTheSamplesAndAPositiveGammaCorrectsThem) {
   // basn2c08 declares gAMA 1.0 (linear samples); its interlaced twin has no gAMA, which
   // counts as the usual 1/2.2.
-  const fs::path linearFile = SharedTestData("png/basn2c08.png");
-  const fs::path plainFile = SharedTestData("png/ibasn2c08.png");
+  const fs::path linearFile = PublicTestData("png/basn2c08.png");
+  const fs::path plainFile = PublicTestData("png/ibasn2c08.png");
   const Picture stored = Read(linearFile, 0.0f);
   ASSERT_FALSE(stored.IsNull());
   const QImage storedImage = stored.Image().convertToFormat(QImage::Format_ARGB32);
@@ -255,8 +255,8 @@ TEST(PngReaderTest, CrashersGiveNullOrAPictureAndPrintNothing) {
   ASSERT_GE(names.size(), 20u);
   for (const std::string& name : names) {
     CapturedOutput output;
-    Picture picture = Read(SharedTestData("png-crashers/" + name));
-    Picture lenient = Read(SharedTestData("png-crashers/" + name), 0.0f, true);
+    Picture picture = Read(PublicTestData("png-crashers/" + name));
+    Picture lenient = Read(PublicTestData("png-crashers/" + name), 0.0f, true);
     EXPECT_EQ(output.Text(), "") << name;
     if (!picture.IsNull()) {
       EXPECT_TRUE(framework::WithinPictureLimits(picture.Width(), picture.Height()));
@@ -270,7 +270,7 @@ TEST(PngReaderTest, CrashersGiveNullOrAPictureAndPrintNothing) {
 
 TEST(PngReaderTest, BadChecksumsFailUnlessDamageIsAllowed) {
   for (const char* name : {"badcrc.png", "badadler.png"}) {
-    const fs::path path = SharedTestData(std::string("png-crashers/") + name);
+    const fs::path path = PublicTestData(std::string("png-crashers/") + name);
     EXPECT_TRUE(Read(path, 0.0f, false).IsNull()) << name;
     EXPECT_FALSE(Read(path, 0.0f, true).IsNull()) << name;
   }
@@ -310,7 +310,7 @@ TEST(PngReaderTest, EmptyFileAndWrongMagicGiveNull) {
   EXPECT_TRUE(Read(temp.WriteFile("empty.png", "")).IsNull());
   EXPECT_TRUE(Read(temp.WriteFile("short.png", kSignature.substr(0, 5))).IsNull());
   EXPECT_TRUE(Read(temp.WriteFile("gif.png", "GIF89a\x01\0\x01\0\0\0\0;")).IsNull());
-  const std::string jpeg = ReadFileBytes(SharedTestData("jpeg/testorig.jpg"));
+  const std::string jpeg = ReadFileBytes(PublicTestData("jpeg/testorig.jpg"));
   EXPECT_TRUE(Read(temp.WriteFile("jpeg.png", jpeg)).IsNull());
   EXPECT_TRUE(Read(temp.WriteFile("magic only.png", kSignature)).IsNull());
 }
@@ -318,7 +318,7 @@ TEST(PngReaderTest, EmptyFileAndWrongMagicGiveNull) {
 TEST(PngReaderTest, TruncatedFilesGiveNullNeverAPartialPicture) {
   TempFolder temp;
   for (const char* name : {"basn2c08.png", "basn6a16.png", "ibasn3p08.png"}) {
-    const std::string whole = ReadFileBytes(SharedTestData(std::string("png/") + name));
+    const std::string whole = ReadFileBytes(PublicTestData(std::string("png/") + name));
     ASSERT_FALSE(Read(temp.WriteFile("whole.png", whole)).IsNull());
     const size_t cuts[] = {
         8, 16, 33, 40, whole.size() / 2, whole.size() - 20, whole.size() - 12, whole.size() - 1};
@@ -332,7 +332,7 @@ TEST(PngReaderTest, TruncatedFilesGiveNullNeverAPartialPicture) {
 
 TEST(PngReaderTest, DamagedAncillaryChunkFailsUnlessDamageIsAllowed) {
   TempFolder temp;
-  std::string bytes = ReadFileBytes(SharedTestData("png/basn0g08.png"));
+  std::string bytes = ReadFileBytes(PublicTestData("png/basn0g08.png"));
   const size_t gama = bytes.find("gAMA");
   ASSERT_NE(gama, std::string::npos);
   bytes[gama + 4 + 4] ^= 0x55;  // the last byte of the gAMA chunk's CRC

@@ -28,10 +28,10 @@ Picture Read(const std::filesystem::path& path) {
 }
 
 Picture ReadShared(const std::string& name) {
-  return Read(orvessa::test::SharedTestData("tiff/" + name));
+  return Read(orvessa::test::PublicTestData("tiff/" + name));
 }
 
-// What each file of the shared TIFF suite must give. Files with a .pgm/.ppm/.pbm of the same name
+// What each file of the public TIFF suite must give. Files with a .pgm/.ppm/.pbm of the same name
 // must also match it pixel for pixel.
 struct SharedFile {
   int width;  // 0: the file must be refused
@@ -82,7 +82,7 @@ const std::map<std::string, SharedFile>& SharedFiles() {
 TEST(TiffReaderSharedFilesTest, EveryFileGivesItsSizeOrIsRefused) {
   std::set<std::string> seen;
   for (const auto& entry :
-       std::filesystem::directory_iterator(orvessa::test::SharedTestData("tiff"))) {
+       std::filesystem::directory_iterator(orvessa::test::PublicTestData("tiff"))) {
     const std::string name = entry.path().filename();
     if (entry.path().extension() != ".tif" && entry.path().extension() != ".tiff") continue;
     seen.insert(name);
@@ -103,7 +103,7 @@ TEST(TiffReaderSharedFilesTest, EveryFileGivesItsSizeOrIsRefused) {
 TEST(TiffReaderSharedFilesTest, EveryFileWithAReferenceMatchesItExactly) {
   int compared = 0;
   for (const auto& entry :
-       std::filesystem::directory_iterator(orvessa::test::SharedTestData("tiff"))) {
+       std::filesystem::directory_iterator(orvessa::test::PublicTestData("tiff"))) {
     const std::string extension = entry.path().extension();
     if (extension != ".pgm" && extension != ".ppm" && extension != ".pbm") continue;
     auto tiff = entry.path();
@@ -344,16 +344,16 @@ TEST(TiffReaderTest, EveryCompressionOfThisLibtiffInStripsAndTiles) {
 }
 
 TEST(TiffReaderTest, HeaderOnlyGivesNoPicture) {
-  EXPECT_TRUE(ReadTiffFile(FolderItem(orvessa::test::SharedTestData("tiff/rgb-3c-8b.tiff")), true)
+  EXPECT_TRUE(ReadTiffFile(FolderItem(orvessa::test::PublicTestData("tiff/rgb-3c-8b.tiff")), true)
                   .IsNull());
 }
 
 TEST(TiffReaderTest, MalformedFilesAreRefused) {
   orvessa::test::TempFolder temp;
   const std::string good = orvessa::test::ReadFileBytes(
-      orvessa::test::SharedTestData("tiff/rgb-3c-8b.tiff"));  // pixels first, directory last
+      orvessa::test::PublicTestData("tiff/rgb-3c-8b.tiff"));  // pixels first, directory last
   const std::string directoryFirst = orvessa::test::ReadFileBytes(
-      orvessa::test::SharedTestData("tiff/deflate-last-strip-extra-data.tiff"));
+      orvessa::test::PublicTestData("tiff/deflate-last-strip-extra-data.tiff"));
   const std::map<std::string, std::string> files = {
       {"empty.tif", ""},
       {"wrong magic.tif", "GIF89a" + good.substr(6)},

@@ -8,7 +8,7 @@
 
 namespace orvessa::kit::test {
 
-// The layout of a TIFF that a test writes with libtiff itself, to reach cases that no shared
+// The layout of a TIFF that a test writes with libtiff itself, to reach cases that no public
 // test file has. Samples are given as stored: row by row, pixel by pixel (contiguous planes) or
 // plane by plane (separate planes), each sample of bitsPerSample bits, rows padded to bytes.
 struct TiffLayout {

@@ -5,9 +5,9 @@
 
 namespace orvessa::test {
 
-// Files from other projects' public test suites (see ../shared/testdata/README.md).
-inline std::filesystem::path SharedTestData(const std::string& relative) {
-  return std::filesystem::path(ORVESSA_SHARED_TESTDATA) / relative;
+// Files from other projects' public test suites, with their licences (tests/data/public).
+inline std::filesystem::path PublicTestData(const std::string& relative) {
+  return std::filesystem::path(ORVESSA_PUBLIC_TEST_DATA) / relative;
 }
 
 // Our own small fixtures, each named after what it shows.

@@ -9,6 +9,7 @@
 #include <QPointer>
 
 #include "framework/file_choosers.h"
+#include "support/folder_tree.h"
 #include "support/modal.h"
 #include "support/temp_folder.h"
 
@@ -88,7 +89,7 @@ TEST_F(TextResultWindowTest, ReplacesAnExistingLongerFileWhole) {
     ChooseFile(chooser, file);
   });
   EXPECT_EQ(ReadFileBytes(file), kMacRomanLog);
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1)
+  EXPECT_EQ(TreeEntries(folder.Path()), std::vector<std::string>{"old.txt"})
       << "no temporary left behind";
 }
 

@@ -4,7 +4,8 @@
 
 #include "engine/conversion_engine.h"
 #include "engine/headless_host.h"
-#include "engine/stand_in_kit.h"
+#include "support/engine/stand_in_kit.h"
+#include "support/folder_tree.h"
 #include "support/temp_folder.h"
 
 namespace orvessa::engine {

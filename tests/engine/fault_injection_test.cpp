@@ -15,7 +15,8 @@
 
 #include "engine/conversion_engine.h"
 #include "engine/headless_host.h"
-#include "engine/stand_in_kit.h"
+#include "support/engine/stand_in_kit.h"
+#include "support/folder_tree.h"
 #include "support/temp_folder.h"
 #include "support/test_paths.h"
 

@@ -10,8 +10,9 @@
 #include <string>
 #include <thread>
 
-#include "engine/stand_in_kit.h"
 #include "kit/operation_table.h"
+#include "support/engine/stand_in_kit.h"
+#include "support/folder_tree.h"
 #include "support/temp_folder.h"
 
 namespace orvessa::engine {

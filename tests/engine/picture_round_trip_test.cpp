@@ -6,7 +6,7 @@
 
 #include "engine/conversion_engine.h"
 #include "engine/headless_host.h"
-#include "engine/stand_in_kit.h"
+#include "support/engine/stand_in_kit.h"
 #include "support/image_magick.h"
 #include "support/temp_folder.h"
 #include "support/test_pictures.h"

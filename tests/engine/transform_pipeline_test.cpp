@@ -2,7 +2,7 @@
 
 #include "engine/conversion_engine.h"
 #include "engine/headless_host.h"
-#include "engine/stand_in_kit.h"
+#include "support/engine/stand_in_kit.h"
 
 namespace orvessa::engine {
 namespace {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/folder_tree.h"
 #include "support/temp_folder.h"
 
 namespace orvessa::framework {
@@ -9,6 +10,8 @@ namespace {
 
 using test::ReadFileBytes;
 using test::TempFolder;
+using test::TreeEntries;
+using Names = std::vector<std::string>;
 
 TEST(AtomicFileTest, CommitReplacesTheTargetWhole) {
   TempFolder temp;
@@ -17,11 +20,11 @@ TEST(AtomicFileTest, CommitReplacesTheTargetWhole) {
   ASSERT_TRUE(file.IsOpen());
   std::fputs("new", file.Stream());
   EXPECT_EQ(ReadFileBytes(target), "an earlier and longer file") << "untouched until commit";
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp.Path()), {}), 1)
+  EXPECT_EQ(TreeEntries(temp.Path()), Names{"out.png"})
       << "the file being written has no name a kill could leave behind";
   ASSERT_TRUE(file.Commit());
   EXPECT_EQ(ReadFileBytes(target), "new");
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp.Path()), {}), 1);
+  EXPECT_EQ(TreeEntries(temp.Path()), Names{"out.png"});
 }
 
 TEST(AtomicFileTest, AbandonedWriteLeavesTheEarlierFileAndNoTemporary) {
@@ -33,7 +36,7 @@ TEST(AtomicFileTest, AbandonedWriteLeavesTheEarlierFileAndNoTemporary) {
     std::fputs("half", file.Stream());
   }
   EXPECT_EQ(ReadFileBytes(target), "earlier");
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp.Path()), {}), 1);
+  EXPECT_EQ(TreeEntries(temp.Path()), Names{"out.png"});
 }
 
 TEST(AtomicFileTest, MissingFolderCannotBeOpened) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "framework/exceptions.h"
+#include "support/folder_tree.h"
 #include "support/image_magick.h"
 #include "support/temp_folder.h"
 #include "support/test_pictures.h"
@@ -20,6 +21,8 @@ using test::DrawTestPicture;
 using test::ReadFileBytes;
 using test::SamePixels;
 using test::TempFolder;
+using test::TreeEntries;
+using Names = std::vector<std::string>;
 
 struct Format {
   const char* name;
@@ -56,8 +59,7 @@ TEST_P(RoundTripTest, ReadsBackTheSamePixels) {
   const Picture picture = DrawTestPicture(size.width, size.height);
   ASSERT_TRUE(format.save(picture, FolderItem(path)));
   EXPECT_TRUE(SamePixels(picture, ReadBack(format, path)));
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp.Path()), {}), 1)
-      << "no temporary left";
+  EXPECT_EQ(TreeEntries(temp.Path()), Names{path.filename().string()}) << "no temporary left";
 }
 
 std::string RoundTripName(const Format& format, Size size) {
@@ -147,7 +149,7 @@ TEST(PictureFileTest, WritingIntoAMissingFolderFails) {
   for (const Format& format : {kBmp, kPict, kPng}) {
     EXPECT_FALSE(format.save(picture, FolderItem(temp / "missing" / "out"))) << format.name;
   }
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp.Path()), {}), 0);
+  EXPECT_EQ(TreeEntries(temp.Path()), Names{});
 }
 
 TEST(PictureFileTest, WritingIntoAReadOnlyFolderLeavesTheEarlierFileWhole) {
@@ -170,7 +172,7 @@ TEST(PictureFileTest, ATargetThatIsAFolderFailsAndStaysAFolder) {
     EXPECT_FALSE(format.save(DrawTestPicture(3, 2), FolderItem(folder))) << format.name;
   }
   EXPECT_EQ(ReadFileBytes(folder / "inside"), "kept");
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp.Path()), {}), 1);
+  EXPECT_EQ(TreeEntries(temp.Path()), (Names{"taken/", "taken/inside"}));
 }
 
 }  // namespace

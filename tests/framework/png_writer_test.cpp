@@ -16,6 +16,7 @@
 #include <set>
 #include <vector>
 
+#include "support/folder_tree.h"
 #include "support/temp_folder.h"
 
 namespace orvessa::framework {
@@ -24,6 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::ReadFileBytes;
 using test::TempFolder;
+using test::TreeEntries;
 
 Picture RandomPicture(int width, int height, unsigned seed) {
   std::mt19937 random(seed);
@@ -66,10 +68,6 @@ int ColourType(const fs::path& file) {
   return bytes.size() > 25 ? static_cast<unsigned char>(bytes[25]) : -1;
 }
 
-size_t EntriesIn(const fs::path& folder) {
-  return static_cast<size_t>(std::distance(fs::directory_iterator(folder), {}));
-}
-
 TEST(PngWriterTest, WritesRgbThatQtReadsBackExactly) {
   TempFolder temp;
   const struct { int w, h; } sizes[] = {{1, 1}, {3, 2}, {257, 129}};
@@ -80,7 +78,9 @@ TEST(PngWriterTest, WritesRgbThatQtReadsBackExactly) {
     EXPECT_EQ(ColourType(file), 2);
     ExpectQtReadsTheSamePixels(file, picture);
   }
-  EXPECT_EQ(EntriesIn(temp.Path()), 3u) << "no temporary left behind";
+  EXPECT_EQ(TreeEntries(temp.Path()),
+            (std::vector<std::string>{"out 1.png", "out 257.png", "out 3.png"}))
+      << "no temporary left behind";
 }
 
 TEST(PngWriterTest, WritesAnAllGreyPictureAsGreyWithTheSamePixels) {
@@ -248,19 +248,19 @@ TEST(PngWriterTest, ReplacesAnEarlierFile) {
   const Picture picture = RandomPicture(3, 2, 7);
   ASSERT_TRUE(WritePng(picture, file));
   ExpectQtReadsTheSamePixels(file, picture);
-  EXPECT_EQ(EntriesIn(temp.Path()), 1u);
+  EXPECT_EQ(TreeEntries(temp.Path()), std::vector<std::string>{"out.png"});
 }
 
 TEST(PngWriterTest, NullPictureWritesNothing) {
   TempFolder temp;
   EXPECT_FALSE(WritePng(Picture(), temp / "out.png"));
-  EXPECT_EQ(EntriesIn(temp.Path()), 0u);
+  EXPECT_EQ(TreeEntries(temp.Path()), std::vector<std::string>{});
 }
 
 TEST(PngWriterTest, MissingFolderFails) {
   TempFolder temp;
   EXPECT_FALSE(WritePng(RandomPicture(3, 2, 1), temp / "no such folder" / "out.png"));
-  EXPECT_EQ(EntriesIn(temp.Path()), 0u);
+  EXPECT_EQ(TreeEntries(temp.Path()), std::vector<std::string>{});
 }
 
 TEST(PngWriterTest, ReadOnlyFolderFailsAndKeepsTheEarlierFile) {
@@ -270,7 +270,7 @@ TEST(PngWriterTest, ReadOnlyFolderFailsAndKeepsTheEarlierFile) {
   ASSERT_EQ(::chmod((temp / "locked").c_str(), 0500), 0);
   EXPECT_FALSE(WritePng(RandomPicture(3, 2, 1), file));
   EXPECT_EQ(ReadFileBytes(file), "earlier");
-  EXPECT_EQ(EntriesIn(temp / "locked"), 1u);
+  EXPECT_EQ(TreeEntries(temp / "locked"), std::vector<std::string>{"out.png"});
 }
 
 TEST(PngWriterTest, TargetThatIsAFolderFailsAndLeavesNoTemporary) {
@@ -278,7 +278,7 @@ TEST(PngWriterTest, TargetThatIsAFolderFailsAndLeavesNoTemporary) {
   fs::create_directories(temp / "out.png" / "inside");
   EXPECT_FALSE(WritePng(RandomPicture(3, 2, 1), temp / "out.png"));
   EXPECT_TRUE(fs::is_directory(temp / "out.png" / "inside"));
-  EXPECT_EQ(EntriesIn(temp.Path()), 1u);
+  EXPECT_EQ(TreeEntries(temp.Path()), (std::vector<std::string>{"out.png/", "out.png/inside/"}));
 }
 
 // The file-size limit makes the writes fail part-way, as a full disk would, for root as well.
@@ -310,7 +310,7 @@ TEST(PngWriterTest, WriteFailingPartWayKeepsTheEarlierFileAndLeavesNoTemporary) 
     EXPECT_FALSE(WritePng(RandomPicture(257, 129, 3), file));  // about 100 KB of noise
   }
   EXPECT_EQ(ReadFileBytes(file), earlier);
-  EXPECT_EQ(EntriesIn(temp.Path()), 1u);
+  EXPECT_EQ(TreeEntries(temp.Path()), std::vector<std::string>{"out.png"});
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "kit/jpeg/jpeg_reader.h"
 #include "kit/jpeg/jpeg_writer.h"
 #include "kit/operation_table.h"
+#include "support/folder_tree.h"
 #include "support/temp_folder.h"
 #include "support/test_pictures.h"
 
@@ -22,6 +23,7 @@ using framework::Picture;
 using framework::Rgb;
 using test::ReadFileBytes;
 using test::TempFolder;
+using test::TreeEntries;
 using Bytes = std::vector<uint8_t>;
 
 // Smooth gradients with a little texture, as photographs have.
@@ -32,13 +34,6 @@ Picture Drawn(int width, int height) {
       picture.Row(y)[x] =
           Rgb(uint8_t(x * 255 / width), uint8_t(y * 255 / height), uint8_t(128 + (x * y) % 17));
   return picture;
-}
-
-std::vector<std::string> Listing(const std::filesystem::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder))
-    names.push_back(entry.path().filename().string());
-  return names;
 }
 
 TEST(JpegWriterTest, QualityHundredRoundTripsClosely) {
@@ -53,7 +48,7 @@ TEST(JpegWriterTest, QualityHundredRoundTripsClosely) {
     ASSERT_EQ(read.Height(), height);
     EXPECT_LE(orvessa::test::LargestChannelDifference(read, source), 4) << width << "x" << height;
   }
-  EXPECT_EQ(Listing(temp.Path()), std::vector<std::string>{"round trip.jpg"});
+  EXPECT_EQ(TreeEntries(temp.Path()), std::vector<std::string>{"round trip.jpg"});
 }
 
 TEST(JpegWriterTest, QualityIsClampedAndLowerQualityIsSmaller) {
@@ -78,7 +73,7 @@ TEST(JpegWriterTest, ReplacesAnEarlierFileWhole) {
   const auto target = temp.WriteFile("out.jpg", std::string(100000, 'x'));
   ASSERT_TRUE(WriteJpegFile(FolderItem(target), Drawn(5, 5), 80));
   EXPECT_EQ(ReadJpegFile(FolderItem(target)).Width(), 5);
-  EXPECT_EQ(Listing(temp.Path()), std::vector<std::string>{"out.jpg"});
+  EXPECT_EQ(TreeEntries(temp.Path()), std::vector<std::string>{"out.jpg"});
 }
 
 TEST(JpegWriterTest, FailuresReturnFalseAndKeepTheEarlierFile) {
@@ -107,8 +102,10 @@ TEST(JpegWriterTest, FailuresReturnFalseAndKeepTheEarlierFile) {
   }
   EXPECT_EQ(ReadFileBytes(temp / "locked/out.jpg"), "earlier");
   EXPECT_TRUE(std::filesystem::is_directory(temp / "a folder/out.jpg"));
-  EXPECT_EQ(Listing(temp.Path()).size(), 3u) << "no temporary file left behind";
-  EXPECT_EQ(Listing(temp / "a folder").size(), 1u) << "no temporary file left behind";
+  EXPECT_EQ(TreeEntries(temp.Path()),
+            (std::vector<std::string>{"a folder/", "a folder/out.jpg/", "locked/", "locked/out.jpg",
+                                      "plain file"}))
+      << "no temporary file left behind";
 }
 
 TEST(JpegReaderTest, UnreadableFilesGiveNull) {

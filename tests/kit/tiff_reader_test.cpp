@@ -7,11 +7,11 @@
 #include <set>
 #include <string>
 
+#include "support/kit/tiff_test_file.h"
 #include "support/pnm_file.h"
 #include "support/temp_folder.h"
 #include "support/test_paths.h"
 #include "support/test_pictures.h"
-#include "tiff_test_file.h"
 
 namespace orvessa::kit {
 namespace {

@@ -7,6 +7,7 @@
 
 #include "kit/operation_table.h"
 #include "kit/tiff/tiff_reader.h"
+#include "support/folder_tree.h"
 #include "support/temp_folder.h"
 #include "support/test_pictures.h"
 
@@ -18,6 +19,7 @@ using framework::Picture;
 using orvessa::test::ReadFileBytes;
 using orvessa::test::SamePixels;
 using orvessa::test::TempFolder;
+using orvessa::test::TreeEntries;
 
 Picture DrawnPicture(int width, int height) {
   Picture picture(width, height);
@@ -29,10 +31,6 @@ Picture DrawnPicture(int width, int height) {
     }
   }
   return picture;
-}
-
-size_t EntriesIn(const std::filesystem::path& folder) {
-  return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(folder), {}));
 }
 
 bool Write(const std::filesystem::path& path, const Picture& picture) {
@@ -50,7 +48,8 @@ TEST(TiffWriterTest, RoundTripGivesIdenticalPixels) {
     ASSERT_TRUE(Write(path, picture)) << width << "x" << height;
     EXPECT_TRUE(SamePixels(picture, ReadTiffFile(FolderItem(path), false)))
         << width << "x" << height;
-    EXPECT_EQ(EntriesIn(temp.Path()), 1u) << "no temporary left behind";
+    EXPECT_EQ(TreeEntries(temp.Path()), std::vector<std::string>{"round trip.tiff"})
+        << "no temporary left behind";
   }
 }
 
@@ -104,7 +103,7 @@ TEST(TiffWriterTest, CreateFailsWhereNoFileCanBeMade) {
   EXPECT_FALSE(writer.Create(FolderItem(folder / "out.tiff")));
   writer.Pict(DrawnPicture(3, 2));
   EXPECT_FALSE(writer.WriteRGB()) << "nothing was created to write into";
-  EXPECT_EQ(EntriesIn(readOnly), 0u);
+  EXPECT_EQ(TreeEntries(readOnly), std::vector<std::string>{});
 }
 
 TEST(TiffWriterTest, FailedWriteKeepsTheEarlierFileWholeAndLeavesNoTemporary) {
@@ -129,7 +128,7 @@ TEST(TiffWriterTest, FailedWriteKeepsTheEarlierFileWholeAndLeavesNoTemporary) {
     // Dropped before the write.
   }
   EXPECT_EQ(ReadFileBytes(path), earlier);
-  EXPECT_EQ(EntriesIn(temp.Path()), 1u);
+  EXPECT_EQ(TreeEntries(temp.Path()), std::vector<std::string>{"out.tiff"});
 
   // A folder in the target's place: everything is written, only the final rename fails.
   const auto folderInTheWay = temp / "folder.tiff";
@@ -140,7 +139,8 @@ TEST(TiffWriterTest, FailedWriteKeepsTheEarlierFileWholeAndLeavesNoTemporary) {
   writer.Pict(DrawnPicture(3, 2));
   EXPECT_FALSE(writer.WriteRGB());
   EXPECT_EQ(ReadFileBytes(folderInTheWay / "inside"), "kept");
-  EXPECT_EQ(EntriesIn(temp.Path()), 2u);
+  EXPECT_EQ(TreeEntries(temp.Path()),
+            (std::vector<std::string>{"folder.tiff/", "folder.tiff/inside", "out.tiff"}));
 }
 
 TEST(TiffWriterTest, TheOperationTableReachesTheTiffReaderAndWriter) {

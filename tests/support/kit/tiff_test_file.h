@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <vector>
 
-namespace orvessa::kit::test {
+namespace orvessa::test {
 
 // The layout of a TIFF that a test writes with libtiff itself, to reach cases that no public
 // test file has. Samples are given as stored: row by row, pixel by pixel (contiguous planes) or
@@ -30,4 +30,4 @@ struct TiffLayout {
 bool WriteTestTiff(const std::filesystem::path& path, const TiffLayout& layout,
                    const std::vector<uint8_t>& samples);
 
-}  // namespace orvessa::kit::test
+}  // namespace orvessa::test

@@ -1,13 +1,11 @@
 #pragma once
 
-#include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "kit/operation_table.h"
 
-namespace orvessa::engine::test {
+namespace orvessa::test {
 
 // Puts small stand-ins into the plug-in operation table for as long as it lives, and gives the
 // table of the run back afterwards. The JPEG reader makes a 4x3 picture of a file whose bytes
@@ -28,10 +26,4 @@ class StandInKit {
   kit::OperationTable saved_;
 };
 
-// The bytes of every file below a folder, by path relative to it.
-std::map<std::string, std::string> FileContents(const std::filesystem::path& root);
-
-// Every entry below a folder, by path relative to it, folders with a trailing "/".
-std::vector<std::string> TreeEntries(const std::filesystem::path& root);
-
-}  // namespace orvessa::engine::test
+}  // namespace orvessa::test

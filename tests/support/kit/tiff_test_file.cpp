@@ -1,9 +1,9 @@
-#include "tiff_test_file.h"
+#include "support/kit/tiff_test_file.h"
 
 #include <algorithm>
 #include <memory>
 
-namespace orvessa::kit::test {
+namespace orvessa::test {
 
 namespace {
 
@@ -93,4 +93,4 @@ bool WriteTestTiff(const std::filesystem::path& path, const TiffLayout& layout,
   return TIFFWriteDirectory(tif.get());
 }
 
-}  // namespace orvessa::kit::test
+}  // namespace orvessa::test

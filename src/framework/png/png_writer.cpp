@@ -2,7 +2,6 @@
 
 #include <libdeflate.h>
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "framework/atomic_file.h"
+#include "framework/png/png_format.h"
 #include "framework/png/png_row_filter.h"
 
 namespace orvessa::framework {
@@ -24,9 +24,6 @@ namespace {
 constexpr int kCompressionLevel = 2;
 // The compressed stream is split into chunks of this size, as other writers do.
 constexpr std::size_t kDataChunkBytes = std::size_t{1} << 20;
-constexpr std::array<uint8_t, 8> kSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-constexpr uint8_t kColorTypeGrey = 0;
-constexpr uint8_t kColorTypeRgb = 2;
 
 bool IsGrey(const Picture& picture) {
   const int width = picture.Width();
@@ -107,12 +104,13 @@ bool WriteChunk(std::FILE* out, const char (&type)[5], std::span<const uint8_t> 
 }
 
 bool WriteFile(std::FILE* out, int width, int height, bool grey, std::span<const uint8_t> stream) {
-  uint8_t header[13] = {};
+  uint8_t header[png::kHeaderBytes] = {};
   PutBigEndian(uint32_t(width), header);
   PutBigEndian(uint32_t(height), header + 4);
   header[8] = 8;  // bits per sample; compression, filter method and interlace stay 0
-  header[9] = grey ? kColorTypeGrey : kColorTypeRgb;
-  if (std::fwrite(kSignature.data(), 1, kSignature.size(), out) != kSignature.size() ||
+  header[9] = grey ? png::kColourGrey : png::kColourRgb;
+  if (std::fwrite(png::kSignature.data(), 1, png::kSignature.size(), out) !=
+          png::kSignature.size() ||
       !WriteChunk(out, "IHDR", header)) {
     return false;
   }

@@ -11,16 +11,17 @@
 #include <vector>
 
 #include "framework/picture_limits.h"
+#include "framework/png/png_format.h"
 
 namespace orvessa::kit {
 
 namespace {
 
 using framework::Picture;
+using framework::png::kChunkOverhead;
+using framework::png::kMaxChunkLength;
+using framework::png::kSignature;
 
-constexpr std::array<uint8_t, 8> kSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-constexpr size_t kChunkOverhead = 12;
-constexpr uint32_t kMaxChunkLength = 0x7fffffffu;
 // Beyond this the whole inflated image would sit in memory beside the picture; libpng's
 // row-by-row reading keeps the peak lower there.
 constexpr size_t kMaxInflatedBytes = size_t{64} << 20;
@@ -50,23 +51,23 @@ struct Header {
 // The header when it is one this decoder takes: 8 bits, grey (1), grey and alpha (2), RGB (3)
 // or RGBA (4), not interlaced, within the picture limits.
 bool ReadHeader(const Chunk& chunk, Header& header) {
-  if (!chunk.Is("IHDR") || chunk.data.size() != 13) return false;
+  if (!chunk.Is("IHDR") || chunk.data.size() != framework::png::kHeaderBytes) return false;
   const uint8_t* d = chunk.data.data();
   header.width = BigEndian(d);
   header.height = BigEndian(d + 4);
   const uint8_t bitDepth = d[8], colourType = d[9];
   const bool plainMethods = d[10] == 0 && d[11] == 0 && d[12] == 0;
   switch (colourType) {
-    case 0:
+    case framework::png::kColourGrey:
       header.channels = 1;
       break;
-    case 4:
+    case framework::png::kColourGreyAlpha:
       header.channels = 2;
       break;
-    case 2:
+    case framework::png::kColourRgb:
       header.channels = 3;
       break;
-    case 6:
+    case framework::png::kColourRgbAlpha:
       header.channels = 4;
       break;
     default:

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
 #include <climits>
 #include <string>
 #include <vector>
@@ -234,15 +235,57 @@ TEST(BmpReadTest, MalformedFilesGiveNull) {
       {"rle absolute run cut short", with([](BmpBytes& f) {
          f.bitCount = 8, f.compression = 1, f.pixels = std::string("\x00\x05\x01", 3);
        })},
+      {"rle run starting past the right edge", with([](BmpBytes& f) {
+         f.bitCount = 8, f.compression = 1, f.pixels = std::string("\x02\x00\x01\x00\x00\x01", 6);
+       })},
+      {"rle absolute run starting past the right edge", with([](BmpBytes& f) {
+         f.bitCount = 8, f.compression = 1,
+         f.pixels = std::string("\x02\x00\x00\x03\x00\x00\x00\x00\x00\x01", 10);
+       })},
+      {"rle delta past the right edge", with([](BmpBytes& f) {
+         f.bitCount = 8, f.compression = 1, f.pixels = std::string("\x00\x02\x03\x00\x00\x01", 6);
+       })},
   };
   for (const auto& c : cases) EXPECT_TRUE(Read(c.bytes).IsNull()) << c.name;
 }
 
 TEST(BmpReadTest, EveryTruncationOfAnRleFileEndsCleanly) {
-  const std::string file = ReadCases()[14].file.Build();
+  const auto cases = ReadCases();
+  const auto rle = std::find_if(cases.begin(), cases.end(), [](const ReadCase& c) {
+    return std::string(c.name) == "Rle8RunsDeltaEndOfLineAndAbsolute";
+  });
+  ASSERT_NE(rle, cases.end());
+  const std::string file = rle->file.Build();
   ASSERT_FALSE(Read(file).IsNull());
   for (size_t length = 0; length < file.size(); ++length) {
     EXPECT_TRUE(Read(file.substr(0, length)).IsNull()) << length;
+  }
+}
+
+// Enough runs of 255 pixels, or deltas of 255 columns, to carry a column past the largest int,
+// then a run and the end of the bitmap. The escapes are appended to the headers in place, as
+// copies of files this large would cost more than reading them.
+TEST(BmpReadTest, RleThatKeepsMovingRightIsRefused) {
+  const struct {
+    const char* name;
+    std::string escape;
+    size_t times;
+  } cases[] = {
+      {"runs of 255", std::string("\xff\x01", 2), 8'500'000},
+      {"deltas of 255 columns", std::string("\x00\x02\xff\x00", 4), 16'750'000},
+  };
+  for (const auto& c : cases) {
+    std::string file =
+        BmpBytes{.width = 4, .bitCount = 8, .compression = 1, .palette = {0, 0xffffff}}.Build();
+    const size_t start = file.size();
+    const size_t length = c.escape.size() * c.times;
+    file.reserve(start + length + 4);
+    file += c.escape;
+    while (file.size() - start < length) {
+      file.append(file, start, std::min(file.size() - start, start + length - file.size()));
+    }
+    file += std::string("\x05\x01\x00\x01", 4);
+    EXPECT_TRUE(Read(file).IsNull()) << c.name;
   }
 }
 

@@ -13,26 +13,27 @@ namespace {
 using bmp::BmpHeader;
 using bmp::Compression;
 
-// One colour channel of a 16- or 32-bit pixel: its mask's bits, scaled to 0..255. Masks wider
-// than 8 bits keep their top 8.
+// One colour channel of a 16- or 32-bit pixel: its mask's bits, scaled to 0..255 with rounding.
+// Channels of up to 8 bits, nearly all there are, look their value up.
 class Bitfield {
  public:
   explicit Bitfield(uint32_t mask) {
     if (mask == 0) return;
     shift_ = std::countr_zero(mask);
-    int bits = std::bit_width(mask >> shift_);
-    if (bits > 8) {
-      shift_ += bits - 8;
-      bits = 8;
-    }
-    valueMask_ = (1u << bits) - 1;
-    for (uint32_t v = 0; v <= valueMask_; ++v) {
-      scaled_[v] = static_cast<uint8_t>((v * 255 + valueMask_ / 2) / valueMask_);
-    }
+    valueMask_ = ~uint32_t{0} >> (32 - std::bit_width(mask >> shift_));
+    if (valueMask_ > 0xff) return;
+    for (uint32_t v = 0; v <= valueMask_; ++v) scaled_[v] = Scale(v);
   }
-  uint8_t operator()(uint32_t pixel) const { return scaled_[(pixel >> shift_) & valueMask_]; }
+  uint8_t operator()(uint32_t pixel) const {
+    const uint32_t value = (pixel >> shift_) & valueMask_;
+    return valueMask_ > 0xff ? Scale(value) : scaled_[value];
+  }
 
  private:
+  uint8_t Scale(uint32_t value) const {
+    return static_cast<uint8_t>((uint64_t{value} * 255 + valueMask_ / 2) / valueMask_);
+  }
+
   int shift_ = 0;
   uint32_t valueMask_ = 0;
   uint8_t scaled_[256] = {};

@@ -1,11 +1,13 @@
 #include "app/startup.h"
 
+#include <QApplication>
 #include <QTimer>
 #include <memory>
 
 #include "app/app.h"
 #include "app/menu.h"
 #include "app/unhandled_exception_box.h"
+#include "dialogs/program_icon.h"
 #include "framework/memory_reuse.h"
 #include "framework/unhandled_exception.h"
 #include "kit/operation_table.h"
@@ -20,9 +22,15 @@ void AddMenuHandlers() {
 
 }  // namespace
 
+void IntroduceToDesktop() {
+  QApplication::setWindowIcon(dialogs::ProgramIcon());
+  QGuiApplication::setDesktopFileName("orvessa");
+}
+
 int RunProgram(int argc, char** argv) {
   framework::KeepFreedMemoryForReuse();
   GuardedApplication application(argc, argv);
+  IntroduceToDesktop();
   framework::SetUnhandledExceptionRoutine(ShowUnhandledException);
   int exitStatus = 0;
   try {

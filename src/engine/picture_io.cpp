@@ -1,5 +1,3 @@
-#include <filesystem>
-
 #include "engine/conversion_engine.h"
 #include "engine/file_names.h"
 #include "framework/exceptions.h"
@@ -56,9 +54,6 @@ Picture ConversionEngine::p_PictureLoad(const FolderItem& file, const std::strin
       return {};
     }
     if (file.IsNil()) throw framework::NilObjectException("no file to read");
-    // A pipe or a device under a picture's name would keep a reader waiting or reading forever.
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file.Path(), error)) return {};
     return ReadFormat(file, *format);
   } catch (...) {
     host_.ShowMessage("application error in p_PictureLoad");

@@ -1,13 +1,17 @@
 #include "framework/open_as_picture.h"
 
-#include <QFile>
-#include <QImageReader>
+#include <QByteArrayView>
+#include <QImage>
+
+#include "framework/file_bytes.h"
 
 namespace orvessa::framework {
 
 Picture OpenAsPicture(const FolderItem& file) {
-  QImageReader reader(QFile::decodeName(QByteArray::fromStdString(file.Path().native())));
-  return Picture(reader.read());
+  const SourceBytes source = ReadSourceFile(file.Path());
+  if (!source) return {};
+  const auto bytes = source.Bytes();
+  return Picture(QImage::fromData(QByteArrayView(bytes.data(), qsizetype(bytes.size()))));
 }
 
 }  // namespace orvessa::framework

@@ -20,9 +20,10 @@ void RequirePicture(const Picture& picture) {
 }  // namespace
 
 Picture OpenPicture(const FolderItem& file) {
-  const auto bytes = ReadWholeFile(file.Path());
-  if (!bytes) return {};
-  return bmp::HasBmpMagic(*bytes) ? ReadBmp(*bytes) : ReadPict(*bytes);
+  const SourceBytes source = ReadSourceFile(file.Path());
+  if (!source) return {};
+  const auto bytes = source.Bytes();
+  return bmp::HasBmpMagic(bytes) ? ReadBmp(bytes) : ReadPict(bytes);
 }
 
 bool SavePicture(const Picture& picture, const FolderItem& file, int formatCode, int) {

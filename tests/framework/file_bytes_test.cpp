@@ -10,22 +10,38 @@ namespace {
 
 using test::TempFolder;
 
-TEST(FileBytesTest, ReadsAnOrdinaryFileWhole) {
-  TempFolder temp;
-  const std::string content("picture\0bytes\xff", 14);
-  const auto bytes = ReadWholeFile(temp.WriteFile("a b.jpg", content));
-  ASSERT_TRUE(bytes);
-  EXPECT_EQ(std::string(bytes->begin(), bytes->end()), content);
-  EXPECT_TRUE(ReadWholeFile(temp.WriteFile("empty.jpg", ""))->empty());
+std::string Text(const SourceBytes& source) {
+  return {source.Bytes().begin(), source.Bytes().end()};
 }
 
-TEST(FileBytesTest, GivesNothingForWhatIsNoOrdinaryFile) {
+TEST(SourceFileTest, ReadsOrdinaryFilesWholeOneAfterAnother) {
+  TempFolder temp;
+  const std::string content("picture\0bytes\xff", 14);
+  const SourceBytes first = ReadSourceFile(temp.WriteFile("a b.jpg", content));
+  ASSERT_TRUE(first);
+  EXPECT_EQ(Text(first), content);
+  // Held at once, each keeps its own bytes; read afterwards, a shorter file shows only its own.
+  const SourceBytes second = ReadSourceFile(temp.WriteFile("c.jpg", "other"));
+  EXPECT_EQ(Text(second), "other");
+  EXPECT_EQ(Text(first), content);
+  {
+    const SourceBytes longer = ReadSourceFile(temp.WriteFile("d.jpg", std::string(5000, 'x')));
+    EXPECT_EQ(Text(longer), std::string(5000, 'x'));
+  }
+  const SourceBytes empty = ReadSourceFile(temp.WriteFile("empty.jpg", ""));
+  ASSERT_TRUE(empty);
+  EXPECT_TRUE(empty.Bytes().empty());
+  EXPECT_EQ(Text(ReadSourceFile(temp / "c.jpg")), "other");
+}
+
+TEST(SourceFileTest, GivesNothingForWhatIsNoOrdinaryFile) {
   TempFolder temp;
   ASSERT_EQ(::mkfifo((temp / "pipe.jpg").c_str(), 0600), 0);
   // A pipe without a writer would block a plain open for ever: this must return at once.
-  EXPECT_FALSE(ReadWholeFile(temp / "pipe.jpg"));
-  EXPECT_FALSE(ReadWholeFile(temp / "missing.jpg"));
-  EXPECT_FALSE(ReadWholeFile(temp.Path()));
+  EXPECT_FALSE(ReadSourceFile(temp / "pipe.jpg"));
+  EXPECT_FALSE(ReadSourceFile(temp / "missing.jpg"));
+  EXPECT_FALSE(ReadSourceFile(temp.Path()));
+  EXPECT_FALSE(ReadSourceFile("/dev/zero")) << "a device that never ends";
 }
 
 }  // namespace

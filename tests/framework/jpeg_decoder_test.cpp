@@ -25,7 +25,7 @@ Bytes SharedFile(const std::string& relative) {
 }
 
 Picture DecodeShared(const std::string& relative) {
-  return DecodeJpeg(SharedFile(relative));
+  return ReadJpeg(SharedFile(relative));
 }
 
 Picture ReadPpm(const std::string& relative) {
@@ -179,8 +179,8 @@ TEST(JpegDecoderTest, ProgressiveDecodesLikeBaseline) {
   Fixture baseline = FromPicture(reference);
   Fixture progressive = baseline;
   progressive.progressive = true;
-  const Picture fromBaseline = DecodeJpeg(Encode(baseline));
-  const Picture fromProgressive = DecodeJpeg(Encode(progressive));
+  const Picture fromBaseline = ReadJpeg(Encode(baseline));
+  const Picture fromProgressive = ReadJpeg(Encode(progressive));
   ASSERT_FALSE(fromProgressive.IsNull());
   ASSERT_EQ(fromProgressive.Width(), reference.Width());
   ASSERT_EQ(fromProgressive.Height(), reference.Height());
@@ -194,7 +194,7 @@ TEST(JpegDecoderTest, TwelveBitFailsCleanly) {
 
 TEST(JpegDecoderTest, GreyComesOutAsEqualChannels) {
   const Fixture grey = Blocks({{0}, {77}, {200}, {255}}, JCS_GRAYSCALE, JCS_GRAYSCALE);
-  ExpectBlocks(DecodeJpeg(Encode(grey)),
+  ExpectBlocks(ReadJpeg(Encode(grey)),
                {Rgb(0, 0, 0), Rgb(77, 77, 77), Rgb(200, 200, 200), Rgb(255, 255, 255)}, 1);
 }
 
@@ -208,18 +208,18 @@ const std::vector<uint32_t> kPlainInksShown = {Rgb(255, 255, 255), Rgb(0, 0, 0),
 
 TEST(JpegDecoderTest, AdobeCmykIsReadInverted) {
   const Fixture cmyk = Blocks(kInks, JCS_CMYK, JCS_CMYK);
-  ExpectBlocks(DecodeJpeg(Encode(cmyk)), kInvertedInksShown, 2);
+  ExpectBlocks(ReadJpeg(Encode(cmyk)), kInvertedInksShown, 2);
 }
 
 TEST(JpegDecoderTest, YcckIsReadAsAdobeCmyk) {
   const Fixture ycck = Blocks(kInks, JCS_CMYK, JCS_YCCK);
-  ExpectBlocks(DecodeJpeg(Encode(ycck)), kInvertedInksShown, 3);
+  ExpectBlocks(ReadJpeg(Encode(ycck)), kInvertedInksShown, 3);
 }
 
 TEST(JpegDecoderTest, CmykWithoutAdobeMarkerIsReadPlain) {
   Fixture cmyk = Blocks(kInks, JCS_CMYK, JCS_CMYK);
   cmyk.adobeMarker = false;
-  ExpectBlocks(DecodeJpeg(Encode(cmyk)), kPlainInksShown, 2);
+  ExpectBlocks(ReadJpeg(Encode(cmyk)), kPlainInksShown, 2);
 }
 
 // One DC scan, then every AC coefficient alone in a first scan at the given bit position and
@@ -235,8 +235,8 @@ Fixture ManyScans(int firstBit) {
 }
 
 TEST(JpegDecoderTest, HundredsOfScansAreRefused) {
-  ExpectBlocks(DecodeJpeg(Encode(ManyScans(5))), {Rgb(90, 90, 90), Rgb(160, 160, 160)}, 1);
-  EXPECT_TRUE(DecodeJpeg(Encode(ManyScans(9))).IsNull()) << "631 scans";
+  ExpectBlocks(ReadJpeg(Encode(ManyScans(5))), {Rgb(90, 90, 90), Rgb(160, 160, 160)}, 1);
+  EXPECT_TRUE(ReadJpeg(Encode(ManyScans(9))).IsNull()) << "631 scans";
 }
 
 // Puts width and height into the first frame header (SOF0..SOF2) of a JPEG.
@@ -289,9 +289,9 @@ TEST(JpegDecoderTest, MalformedInputGivesNull) {
       // Within the picture limits, but the data runs out long before the picture is whole.
       {"progressive 30000 x 30000", WithFrameSize(progressive, 30000, 30000)},
   };
-  for (const auto& c : cases) EXPECT_TRUE(DecodeJpeg(c.bytes).IsNull()) << c.name;
-  EXPECT_FALSE(DecodeJpeg(baseline).IsNull()) << "the uncut file itself decodes";
-  EXPECT_FALSE(DecodeJpeg(progressive).IsNull()) << "the uncut progressive file decodes";
+  for (const auto& c : cases) EXPECT_TRUE(ReadJpeg(c.bytes).IsNull()) << c.name;
+  EXPECT_FALSE(ReadJpeg(baseline).IsNull()) << "the uncut file itself decodes";
+  EXPECT_FALSE(ReadJpeg(progressive).IsNull()) << "the uncut progressive file decodes";
 }
 
 // Stray bytes between two segments draw only a warning from libjpeg; the pixels are all there.
@@ -301,9 +301,9 @@ TEST(JpegDecoderTest, StrayBytesBetweenSegmentsAreHarmless) {
   ASSERT_EQ(clean[afterApp0], 0xFF);
   Bytes stray = clean;
   stray.insert(stray.begin() + std::ptrdiff_t(afterApp0), {0x00, 0x11, 0x22});
-  const Picture picture = DecodeJpeg(stray);
+  const Picture picture = ReadJpeg(stray);
   ASSERT_FALSE(picture.IsNull());
-  EXPECT_EQ(picture.Image(), DecodeJpeg(clean).Image());
+  EXPECT_EQ(picture.Image(), ReadJpeg(clean).Image());
 }
 
 }  // namespace

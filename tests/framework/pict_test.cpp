@@ -284,7 +284,7 @@ std::string QuickTimeJpeg(const std::string& jpeg, int width, int height, int le
 TEST(PictReadTest, QuickTimeJpegIsPlacedByItsMatrix) {
   const std::string jpeg = SmallJpeg(16, 8, qRgb(200, 40, 90));
   const Picture decoded =
-      DecodeJpeg(std::span(reinterpret_cast<const uint8_t*>(jpeg.data()), jpeg.size()));
+      ReadJpeg(std::span(reinterpret_cast<const uint8_t*>(jpeg.data()), jpeg.size()));
   ASSERT_FALSE(decoded.IsNull());
   const Picture picture = Read(PictV2({0, 0, 10, 20}, QuickTimeJpeg(jpeg, 16, 8, 4, 2)));
   ASSERT_FALSE(picture.IsNull());
@@ -305,7 +305,7 @@ TEST(PictReadTest, QuickTimeJpegIsPlacedByItsMatrix) {
 TEST(PictReadTest, QuickTimeJpegWithoutUsableDescriptionIsFoundByItsMarker) {
   const std::string jpeg = SmallJpeg(6, 4, qRgb(10, 220, 30));
   const Picture expected =
-      DecodeJpeg(std::span(reinterpret_cast<const uint8_t*>(jpeg.data()), jpeg.size()));
+      ReadJpeg(std::span(reinterpret_cast<const uint8_t*>(jpeg.data()), jpeg.size()));
   EXPECT_TRUE(
       SamePixels(expected, Read(PictV2({0, 0, 4, 6}, QuickTimeJpeg(jpeg, 6, 4, 0, 0, "mjpa")))));
   EXPECT_TRUE(Read(PictV2({0, 0, 4, 6}, QuickTimeJpeg("no jpeg here", 6, 4, 0, 0))).IsNull());

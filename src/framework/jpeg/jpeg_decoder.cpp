@@ -107,7 +107,7 @@ bool ReadPixels(DecodeSession& session, uint8_t* pixels, size_t stride) {
 
 }  // namespace
 
-Picture DecodeJpeg(std::span<const uint8_t> bytes) {
+Picture ReadJpeg(std::span<const uint8_t> bytes) {
   if (bytes.size() < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8) return {};
   DecodeSession session{};
   const DestroyOnExit destroy(session.info);

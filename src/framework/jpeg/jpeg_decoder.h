@@ -12,6 +12,6 @@ namespace orvessa::framework {
 // CMYK and YCCK) into a picture as it was stored, without applying any EXIF orientation.
 // Null for anything it cannot decode, a file cut short or with damaged picture data included: no
 // partial picture is returned. libjpeg's own messages are never printed.
-Picture DecodeJpeg(std::span<const uint8_t> bytes);
+Picture ReadJpeg(std::span<const uint8_t> bytes);
 
 }  // namespace orvessa::framework

@@ -141,7 +141,7 @@ class PictDecoder {
     if (!r_.Ok()) return false;
     const auto found = pict::FindQuickTimeJpeg(data);
     if (!found) return true;
-    const Picture jpeg = DecodeJpeg(found->jpeg);
+    const Picture jpeg = ReadJpeg(found->jpeg);
     if (jpeg.IsNull()) return true;
     const PictRect image{0, 0, jpeg.Height(), jpeg.Width()};
     PictRect destination{frame_.top, frame_.left, frame_.top + image.bottom,

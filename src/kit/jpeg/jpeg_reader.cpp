@@ -8,11 +8,11 @@
 namespace orvessa::kit {
 
 framework::Picture ReadJpegFile(const framework::FolderItem& file) {
-  const auto bytes = framework::ReadWholeFile(file.Path());
-  if (!bytes) return {};
-  const framework::Picture stored = framework::DecodeJpeg(*bytes);
+  const framework::SourceBytes source = framework::ReadSourceFile(file.Path());
+  if (!source) return {};
+  const framework::Picture stored = framework::ReadJpeg(source.Bytes());
   if (stored.IsNull()) return {};
-  return framework::ApplyOrientation(stored, ExifOrientation(*bytes));
+  return framework::ApplyOrientation(stored, ExifOrientation(source.Bytes()));
 }
 
 }  // namespace orvessa::kit

@@ -1,18 +1,16 @@
 #include "kit/png/png_reader.h"
 
 #include <png.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <QImage>
 #include <bit>
 #include <cmath>
 #include <csetjmp>
 #include <cstdint>
-#include <cstdio>
-#include <memory>
+#include <cstring>
 #include <vector>
 
+#include "framework/file_bytes.h"
 #include "framework/picture_limits.h"
 #include "kit/png/plain_png_decoder.h"
 
@@ -29,7 +27,8 @@ constexpr png_uint_32 kMaxCachedChunks = 128;
 constexpr int kSignatureBytes = 8;
 // Deflate cannot pack data tighter than 1032 to 1.
 constexpr uint64_t kMaxDeflateRatio = 1032;
-// Larger files are read by libpng alone, row by row, to keep the memory peak low.
+// Larger files are read by libpng alone, row by row: the plain decoder would hold a copy of
+// their image data and all of it inflated beside the picture.
 constexpr uint64_t kMaxPlainFileBytes = uint64_t{64} << 20;
 
 // libpng reports through these two and never prints. An error must not return into libpng: it
@@ -40,10 +39,18 @@ constexpr uint64_t kMaxPlainFileBytes = uint64_t{64} << 20;
 }
 void OnWarning(png_structp /*png*/, png_const_charp /*message*/) {}
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
+// The file's bytes as libpng reads them, from just after the signature.
+struct ByteCursor {
+  std::span<const uint8_t> bytes;
+  size_t position = 0;
 };
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+void ReadBytes(png_structp png, png_bytep out, png_size_t count) {
+  auto* cursor = static_cast<ByteCursor*>(png_get_io_ptr(png));
+  if (count > cursor->bytes.size() - cursor->position) png_error(png, "Read Error");
+  std::memcpy(out, cursor->bytes.data() + cursor->position, count);
+  cursor->position += count;
+}
 
 class PngReadStruct {
  public:
@@ -149,51 +156,29 @@ bool CheckedReadEnd(png_structp png, bool allowDamaged) {
   return true;
 }
 
-uint64_t FileSize(std::FILE* file) {
-  struct stat status {};
-  return ::fstat(::fileno(file), &status) == 0 && status.st_size > 0
-             ? static_cast<uint64_t>(status.st_size)
-             : 0;
-}
-
-bool HasPngSignature(std::FILE* file) {
-  png_byte signature[kSignatureBytes];
-  return std::fread(signature, 1, kSignatureBytes, file) == kSignatureBytes &&
-         png_sig_cmp(signature, 0, kSignatureBytes) == 0;
-}
-
-// The whole file in one read, or nothing when it is too large for the plain decoder to take.
-std::vector<uint8_t> WholeFile(std::FILE* file) {
-  const uint64_t size = FileSize(file);
-  std::vector<uint8_t> bytes;
-  if (size == 0 || size > kMaxPlainFileBytes) return bytes;
-  bytes.resize(size);
-  const ssize_t read = ::pread(::fileno(file), bytes.data(), bytes.size(), 0);
-  bytes.resize(read > 0 ? static_cast<size_t>(read) : 0);
-  return bytes;
+bool HasPngSignature(std::span<const uint8_t> bytes) {
+  return bytes.size() >= kSignatureBytes && png_sig_cmp(bytes.data(), 0, kSignatureBytes) == 0;
 }
 
 }  // namespace
 
-Picture ReadPngFile(const framework::FolderItem& file, float gamma, bool allowDamaged) {
-  FilePtr stream(std::fopen(file.Path().c_str(), "rb"));
-  if (!stream) return {};
+Picture ReadPng(std::span<const uint8_t> bytes, float gamma, bool allowDamaged) {
   const double screenGamma = std::isfinite(gamma) && gamma > 0.0f ? gamma : 0.0;
   // Most files take the plain decoder's faster way; it declines every file that needs a
   // judgement (damage allowed, a gamma correction, any oddity), and libpng reads those.
-  if (!allowDamaged && screenGamma == 0.0) {
-    Picture picture = DecodePlainPng(WholeFile(stream.get()));
+  if (!allowDamaged && screenGamma == 0.0 && bytes.size() <= kMaxPlainFileBytes) {
+    Picture picture = DecodePlainPng(bytes);
     if (!picture.IsNull()) return picture;
-    if (std::fseek(stream.get(), 0, SEEK_SET) != 0) return {};
   }
-  if (!HasPngSignature(stream.get())) return {};
+  if (!HasPngSignature(bytes)) return {};
 
   PngReadStruct reader;
   if (!reader.IsValid()) return {};
   png_structp png = reader.Png();
   png_infop info = reader.Info();
   Configure(png, allowDamaged, screenGamma > 0.0);
-  png_init_io(png, stream.get());
+  ByteCursor cursor{bytes, kSignatureBytes};
+  png_set_read_fn(png, &cursor, &ReadBytes);
 
   StoredImage stored;
   if (!CheckedReadHeader(png, info, screenGamma, &stored)) return {};
@@ -202,7 +187,7 @@ Picture ReadPngFile(const framework::FolderItem& file, float gamma, bool allowDa
   if (!framework::WithinPictureLimits(width, height)) return {};
   // A file too small to hold its own pixel data even at deflate's best is cut short: refuse it
   // before taking memory for a picture it cannot fill.
-  if (FileSize(stream.get()) < stored.storedBytes / kMaxDeflateRatio) return {};
+  if (bytes.size() < stored.storedBytes / kMaxDeflateRatio) return {};
   // The transforms above must have produced exactly one 32-bit word per pixel; anything else
   // would write past the picture's rows.
   if (png_get_bit_depth(png, info) != 8 || png_get_channels(png, info) != 4 ||
@@ -218,6 +203,11 @@ Picture ReadPngFile(const framework::FolderItem& file, float gamma, bool allowDa
   if (!CheckedReadImage(png, rows.data())) return {};
   if (!CheckedReadEnd(png, allowDamaged)) return {};
   return Picture(std::move(image));
+}
+
+Picture ReadPngFile(const framework::FolderItem& file, float gamma, bool allowDamaged) {
+  const framework::SourceBytes source = framework::ReadSourceFile(file.Path());
+  return source ? ReadPng(source.Bytes(), gamma, allowDamaged) : Picture();
 }
 
 }  // namespace orvessa::kit

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <cstdint>
+#include <span>
+
 #include "framework/folder_item.h"
 #include "framework/picture.h"
 
 namespace orvessa::kit {
 
-// Folderitem.OpenAsPNGMBS: the picture of a PNG file of any colour type, bit depth and
-// interlace method, or null when the file cannot be read whole.
+// The picture of a PNG file of any colour type, bit depth and interlace method, or null when
+// the bytes cannot be read whole.
 //
 // - 16-bit samples are rounded to 8 bits; palette and grey pictures come out as RGB.
 // - Alpha and tRNS transparency are dropped, never composited: every pixel keeps the colour
@@ -18,8 +21,11 @@ namespace orvessa::kit {
 //   Adler-32 errors as they come; a truncated file fails either way.
 // - A picture wider or taller than kMaxPictureSide, or larger than kMaxPicturePixels, fails
 //   before any pixel memory is taken. libpng never prints; its errors give null.
-//
-// A nil file raises NilObjectException, as any call on a nil FolderItem does.
+framework::Picture ReadPng(std::span<const uint8_t> bytes, float gamma = 0.0f,
+                           bool allowDamaged = false);
+
+// Folderitem.OpenAsPNGMBS: ReadPng of the file's bytes; null when the file cannot be read. A nil
+// file raises NilObjectException, as any call on a nil FolderItem does.
 framework::Picture ReadPngFile(const framework::FolderItem& file, float gamma = 0.0f,
                                bool allowDamaged = false);
 

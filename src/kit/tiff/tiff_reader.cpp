@@ -2,9 +2,12 @@
 
 #include <tiffio.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
+#include "framework/file_bytes.h"
 #include "framework/orientation.h"
 #include "framework/picture_limits.h"
 #include "kit/tiff/tiff_diagnostics.h"
@@ -15,6 +18,66 @@ namespace orvessa::kit {
 using framework::Picture;
 
 namespace {
+
+// The file's bytes as libtiff reads them: through read and seek, or mapped as a whole (libtiff
+// 4.5 misreads uncompressed tiles through plain reads, so the map is what it mostly uses).
+struct ByteSource {
+  std::span<const uint8_t> bytes;
+  uint64_t position = 0;
+};
+
+ByteSource& SourceOf(thandle_t handle) {
+  return *static_cast<ByteSource*>(handle);
+}
+
+tmsize_t ReadBytes(thandle_t handle, void* out, tmsize_t count) {
+  ByteSource& source = SourceOf(handle);
+  if (count < 0 || source.position >= source.bytes.size()) return 0;
+  const uint64_t taken =
+      std::min<uint64_t>(static_cast<uint64_t>(count), source.bytes.size() - source.position);
+  std::memcpy(out, source.bytes.data() + source.position, taken);
+  source.position += taken;
+  return static_cast<tmsize_t>(taken);
+}
+
+tmsize_t WriteNothing(thandle_t, void*, tmsize_t) {
+  return -1;
+}
+
+toff_t Seek(thandle_t handle, toff_t offset, int whence) {
+  ByteSource& source = SourceOf(handle);
+  uint64_t base = 0;
+  if (whence == SEEK_CUR) base = source.position;
+  if (whence == SEEK_END) base = source.bytes.size();
+  const auto signedOffset = static_cast<int64_t>(offset);
+  if (signedOffset < 0 && static_cast<uint64_t>(-signedOffset) > base)
+    return static_cast<toff_t>(-1);
+  source.position = base + offset;
+  return source.position;
+}
+
+int CloseNothing(thandle_t) {
+  return 0;
+}
+
+toff_t Size(thandle_t handle) {
+  return SourceOf(handle).bytes.size();
+}
+
+int Map(thandle_t handle, void** base, toff_t* size) {
+  const ByteSource& source = SourceOf(handle);
+  // libtiff only reads through the map, but declares it writable.
+  *base = const_cast<uint8_t*>(source.bytes.data());
+  *size = source.bytes.size();
+  return 1;
+}
+
+void Unmap(thandle_t, void*, toff_t) {}
+
+TiffHandle OpenBytes(ByteSource& source, const TiffDiagnostics& diagnostics) {
+  return TiffHandle(TIFFClientOpenExt("bytes", "r", &source, ReadBytes, WriteNothing, Seek,
+                                      CloseNothing, Size, Map, Unmap, diagnostics.Options()));
+}
 
 // libtiff stops walking a directory chain at a loop or a bad offset and keeps the directories
 // it got so far; such a chain marks a damaged file, which we refuse whole.
@@ -74,15 +137,21 @@ Picture DecodeCurrentPage(TIFF* tif) {
 
 }  // namespace
 
-Picture ReadTiffFile(const framework::FolderItem& file, bool headerOnly) {
-  const std::filesystem::path& path = file.Path();
+Picture ReadTiff(std::span<const uint8_t> bytes, bool headerOnly) {
   // The object of a header-only read carries no picture.
   if (headerOnly) return {};
   TiffDiagnostics diagnostics;
-  // Memory-mapped: libtiff 4.5 misreads uncompressed tiles through plain reads.
-  TiffHandle tif(TIFFOpenExt(path.c_str(), "r", diagnostics.Options()));
+  ByteSource source{bytes};
+  TiffHandle tif = OpenBytes(source, diagnostics);
   if (!tif || !DirectoryChainEndsCleanly(tif.get())) return {};
   return DecodeCurrentPage(tif.get());
+}
+
+Picture ReadTiffFile(const framework::FolderItem& file, bool headerOnly) {
+  const std::filesystem::path& path = file.Path();
+  if (headerOnly) return {};
+  const framework::SourceBytes source = framework::ReadSourceFile(path);
+  return source ? ReadTiff(source.Bytes(), headerOnly) : Picture();
 }
 
 }  // namespace orvessa::kit

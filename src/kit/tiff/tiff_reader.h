@@ -1,15 +1,21 @@
 #pragma once
 
+#include <cstdint>
+#include <span>
+
 #include "framework/folder_item.h"
 #include "framework/picture.h"
 
 namespace orvessa::kit {
 
-// Folderitem.OpenAsTiffMBS: the first page of a TIFF file, upright as its Orientation tag says.
+// The first page of a TIFF file, upright as its Orientation tag says.
 // Strips or tiles, every compression the installed libtiff decodes; palette, grey, RGB, CMYK,
 // YCbCr, CIE Lab and LogLuv; 1 to 16 bits per sample. The colour samples are taken as stored:
 // an alpha channel is dropped, never composited. Null for anything unreadable, for a damaged
 // directory chain (such as a loop), and when headerOnly asks for no pixels.
+framework::Picture ReadTiff(std::span<const uint8_t> bytes, bool headerOnly);
+
+// Folderitem.OpenAsTiffMBS: ReadTiff of the file's bytes; null when the file cannot be read.
 framework::Picture ReadTiffFile(const framework::FolderItem& file, bool headerOnly);
 
 }  // namespace orvessa::kit

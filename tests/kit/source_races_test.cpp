@@ -71,60 +71,67 @@ void ReadWhileDisturbed(const std::function<void()>& reads, const std::function<
   disturber.join();
 }
 
+// A copy of a case's file in a folder of its own, and what reading it undisturbed gives.
+struct Source {
+  test::TempFolder folder;
+  std::string bytes;
+  fs::path path;
+  Picture whole;
+
+  explicit Source(const SourceCase& c)
+      : bytes(test::ReadFileBytes(test::PublicTestData(c.publicFile))),
+        path(folder.WriteFile("source", bytes)),
+        whole(c.read(FolderItem(path))) {}
+
+  // Reads the source again and again; each read must give the whole picture or nothing.
+  std::function<void()> Reads(const SourceCase& c) const {
+    return [this, &c] {
+      for (int i = 0; i < kReads; ++i) {
+        const Picture picture = c.read(FolderItem(path));
+        if (!picture.IsNull() && !test::SamePixels(whole, picture)) {
+          ADD_FAILURE() << "read " << i << " gave other pixels";
+          return;
+        }
+      }
+    };
+  }
+};
+
 TEST(SourceRacesTest, ASourceExchangedWithAPipeIsReadWholeOrRefusedButNeverBlocks) {
   for (const SourceCase& c : kCases) {
     SCOPED_TRACE(c.name);
-    test::TempFolder temp;
-    const std::string bytes = test::ReadFileBytes(test::PublicTestData(c.publicFile));
-    const fs::path source = temp.WriteFile("source", bytes);
-    const fs::path pipe = temp / "pipe";
+    const Source source(c);
+    ASSERT_FALSE(source.whole.IsNull());
+    const fs::path pipe = source.folder / "pipe";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    const Picture whole = c.read(FolderItem(source));
-    ASSERT_FALSE(whole.IsNull());
-
-    ReadWhileDisturbed(
-        [&] {
-          for (int i = 0; i < kReads; ++i) {
-            const Picture picture = c.read(FolderItem(source));
-            if (!picture.IsNull() && !test::SamePixels(whole, picture)) {
-              ADD_FAILURE() << "read " << i << " gave other pixels";
-              return;
-            }
-          }
-        },
-        [&] { ::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, pipe.c_str(), RENAME_EXCHANGE); },
-        {source, pipe});
+    ReadWhileDisturbed(source.Reads(c),
+                       [&] {
+                         ::renameat2(AT_FDCWD, source.path.c_str(), AT_FDCWD, pipe.c_str(),
+                                     RENAME_EXCHANGE);
+                       },
+                       {source.path, pipe});
   }
 }
 
 TEST(SourceRacesTest, ASourceCutShortWhileItIsReadIsReadWholeOrRefused) {
   for (const SourceCase& c : kCases) {
     SCOPED_TRACE(c.name);
-    test::TempFolder temp;
-    const std::string bytes = test::ReadFileBytes(test::PublicTestData(c.publicFile));
-    const fs::path source = temp.WriteFile("source", bytes);
-    const Picture whole = c.read(FolderItem(source));
-    ASSERT_FALSE(whole.IsNull());
-    const int fd = ::open(source.c_str(), O_WRONLY | O_CLOEXEC);
+    const Source source(c);
+    ASSERT_FALSE(source.whole.IsNull());
+    const int fd = ::open(source.path.c_str(), O_WRONLY | O_CLOEXEC);
     ASSERT_GE(fd, 0);
+    const std::string& bytes = source.bytes;
     off_t cut = 0;
-    ReadWhileDisturbed(
-        [&] {
-          for (int i = 0; i < kReads; ++i) {
-            const Picture picture = c.read(FolderItem(source));
-            if (!picture.IsNull() && !test::SamePixels(whole, picture)) {
-              ADD_FAILURE() << "read " << i << " gave other pixels";
-              return;
-            }
-          }
-        },
-        [&] {
-          // Cut at a length that moves through the whole file, then make it whole again.
-          cut = (cut + 97) % static_cast<off_t>(bytes.size());
-          if (::ftruncate(fd, cut) != 0) return;
-          if (::pwrite(fd, bytes.data() + cut, bytes.size() - size_t(cut), cut) < 0) return;
-        },
-        {});
+    ReadWhileDisturbed(source.Reads(c),
+                       [&] {
+                         // Cut at a length that moves through the whole file, then make it whole
+                         // again.
+                         cut = (cut + 97) % static_cast<off_t>(bytes.size());
+                         if (::ftruncate(fd, cut) != 0) return;
+                         if (::pwrite(fd, bytes.data() + cut, bytes.size() - size_t(cut), cut) < 0)
+                           return;
+                       },
+                       {});
     ::close(fd);
   }
 }

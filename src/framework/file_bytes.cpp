@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <new>
 #include <utility>
 
@@ -23,20 +24,6 @@ struct KeptBuffer {
 };
 
 thread_local KeptBuffer kept;
-
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int Get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 }  // namespace
 
@@ -64,15 +51,41 @@ SourceBytes::~SourceBytes() {
   }
 }
 
-SourceBytes ReadSourceFile(const std::filesystem::path& path) {
-  SourceBytes source;
-  // Non-blocking, so that opening a pipe returns at once and the type check can refuse it.
-  const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  struct stat status {};
-  if (file.Get() < 0 || ::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode)) {
-    return source;
+SourceFile::~SourceFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+size_t SourceFile::Read(std::span<uint8_t> out) {
+  size_t filled = 0;
+  while (fd_ >= 0 && filled < out.size()) {
+    const ssize_t got = ::read(fd_, out.data() + filled, out.size() - filled);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) failed_ = true;
+    if (got <= 0) break;
+    filled += static_cast<size_t>(got);
   }
-  const auto size = static_cast<size_t>(status.st_size);
+  return filled;
+}
+
+SourceFile OpenSourceFile(const std::filesystem::path& path) {
+  SourceFile file;
+  // Non-blocking, so that opening a pipe returns at once and the type check can refuse it.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return file;
+  struct stat status {};
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    ::close(fd);
+    return file;
+  }
+  file.fd_ = fd;
+  file.size_ = static_cast<uint64_t>(status.st_size);
+  return file;
+}
+
+SourceBytes ReadWhole(SourceFile& file) {
+  SourceBytes source;
+  if (!file || file.Size() > SIZE_MAX) return source;
+  const auto size = static_cast<size_t>(file.Size());
   // The kept buffer is lent out; a file read while another is still held gets its own.
   if (kept.capacity >= size && kept.buffer) {
     source.buffer_ = std::move(kept.buffer);
@@ -85,17 +98,14 @@ SourceBytes ReadSourceFile(const std::filesystem::path& path) {
     }
     source.capacity_ = size;
   }
-  size_t filled = 0;
-  while (filled < size) {
-    const ssize_t got = ::read(file.Get(), source.buffer_.get() + filled, size - filled);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return source;
-    if (got == 0) break;  // the file shrank while it was read
-    filled += static_cast<size_t>(got);
-  }
-  source.size_ = filled;
-  source.readable_ = true;
+  source.size_ = file.Read({source.buffer_.get(), size});
+  source.readable_ = !file.Failed();
   return source;
+}
+
+SourceBytes ReadSourceFile(const std::filesystem::path& path) {
+  SourceFile file = OpenSourceFile(path);
+  return ReadWhole(file);
 }
 
 }  // namespace orvessa::framework

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <QImage>
 #include <QString>
@@ -17,6 +18,7 @@
 #include "framework/picture_limits.h"
 #include "support/temp_folder.h"
 #include "support/test_paths.h"
+#include "support/test_pictures.h"
 
 namespace orvessa::kit {
 namespace {
@@ -24,8 +26,8 @@ namespace {
 namespace fs = std::filesystem;
 using framework::FolderItem;
 using framework::Picture;
-using test::ReadFileBytes;
 using test::PublicTestData;
+using test::ReadFileBytes;
 using test::TempFolder;
 
 Picture Read(const fs::path& path, float gamma = 0.0f, bool allowDamaged = false) {
@@ -278,12 +280,8 @@ TEST(PngReaderTest, BadChecksumsFailUnlessDamageIsAllowed) {
 
 // PNG bytes made in the test: chunks with correct CRCs around whatever content a case needs.
 uint32_t Crc32(const std::string& bytes) {
-  uint32_t crc = 0xffffffffu;
-  for (unsigned char byte : bytes) {
-    crc ^= byte;
-    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
-  }
-  return ~crc;
+  return static_cast<uint32_t>(
+      crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
 }
 
 std::string BigEndian32(uint32_t value) {
@@ -303,6 +301,25 @@ std::string PngWithHeader(uint32_t width, uint32_t height) {
   // A zlib stream of two empty rows' worth of nothing: the reads must fail before it matters.
   return kSignature + Chunk("IHDR", header) + Chunk("IDAT", std::string("\x78\x01", 2)) +
          Chunk("IEND", "");
+}
+
+TEST(PngReaderTest, AFileTooLargeToHoldInMemoryIsReadFromTheFileAlike) {
+  TempFolder temp;
+  const std::string small = ReadFileBytes(PublicTestData("png/basn2c08.png"));
+  constexpr size_t kAfterHeader = 8 + 25;
+  // A private chunk of 65 MB after the header, which every reader skips unread.
+  const std::string large = small.substr(0, kAfterHeader) +
+                            Chunk("prVt", std::string(size_t{65} << 20, '\0')) +
+                            small.substr(kAfterHeader);
+  const fs::path smallPath = temp.WriteFile("small.png", small);
+  const fs::path largePath = temp.WriteFile("large.png", large);
+  for (const bool allowDamaged : {false, true}) {
+    const Picture expected = Read(smallPath, 0.0f, allowDamaged);
+    ASSERT_FALSE(expected.IsNull());
+    EXPECT_TRUE(test::SamePixels(expected, Read(largePath, 0.0f, allowDamaged))) << allowDamaged;
+  }
+  fs::resize_file(largePath, large.size() - 20);
+  EXPECT_TRUE(Read(largePath).IsNull()) << "cut short";
 }
 
 TEST(PngReaderTest, EmptyFileAndWrongMagicGiveNull) {

@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <QImage>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <csetjmp>
@@ -27,8 +28,9 @@ constexpr png_uint_32 kMaxCachedChunks = 128;
 constexpr int kSignatureBytes = 8;
 // Deflate cannot pack data tighter than 1032 to 1.
 constexpr uint64_t kMaxDeflateRatio = 1032;
-// Larger files are read by libpng alone, row by row: the plain decoder would hold a copy of
-// their image data and all of it inflated beside the picture.
+// Larger files are read by libpng alone, row by row, straight from the file: held whole, they
+// would sit in memory beside their picture, and the plain decoder would add a copy of their
+// image data and all of it inflated.
 constexpr uint64_t kMaxPlainFileBytes = uint64_t{64} << 20;
 
 // libpng reports through these two and never prints. An error must not return into libpng: it
@@ -39,17 +41,28 @@ constexpr uint64_t kMaxPlainFileBytes = uint64_t{64} << 20;
 }
 void OnWarning(png_structp /*png*/, png_const_charp /*message*/) {}
 
-// The file's bytes as libpng reads them, from just after the signature.
+// Where libpng takes the bytes after the signature from: the file in memory or the file itself.
+struct PngInput {
+  png_rw_ptr read;
+  void* source;
+  uint64_t fileSize;
+};
+
 struct ByteCursor {
   std::span<const uint8_t> bytes;
   size_t position = 0;
 };
 
-void ReadBytes(png_structp png, png_bytep out, png_size_t count) {
+void ReadFromMemory(png_structp png, png_bytep out, png_size_t count) {
   auto* cursor = static_cast<ByteCursor*>(png_get_io_ptr(png));
   if (count > cursor->bytes.size() - cursor->position) png_error(png, "Read Error");
   std::memcpy(out, cursor->bytes.data() + cursor->position, count);
   cursor->position += count;
+}
+
+void ReadFromFile(png_structp png, png_bytep out, png_size_t count) {
+  auto* file = static_cast<framework::SourceFile*>(png_get_io_ptr(png));
+  if (file->Read({out, count}) != count) png_error(png, "Read Error");
 }
 
 class PngReadStruct {
@@ -160,25 +173,18 @@ bool HasPngSignature(std::span<const uint8_t> bytes) {
   return bytes.size() >= kSignatureBytes && png_sig_cmp(bytes.data(), 0, kSignatureBytes) == 0;
 }
 
-}  // namespace
+double ScreenGamma(float gamma) {
+  return std::isfinite(gamma) && gamma > 0.0f ? gamma : 0.0;
+}
 
-Picture ReadPng(std::span<const uint8_t> bytes, float gamma, bool allowDamaged) {
-  const double screenGamma = std::isfinite(gamma) && gamma > 0.0f ? gamma : 0.0;
-  // Most files take the plain decoder's faster way; it declines every file that needs a
-  // judgement (damage allowed, a gamma correction, any oddity), and libpng reads those.
-  if (!allowDamaged && screenGamma == 0.0 && bytes.size() <= kMaxPlainFileBytes) {
-    Picture picture = DecodePlainPng(bytes);
-    if (!picture.IsNull()) return picture;
-  }
-  if (!HasPngSignature(bytes)) return {};
-
+// Reads the file after its signature with libpng, which takes every kind of PNG.
+Picture ReadWithLibpng(const PngInput& input, double screenGamma, bool allowDamaged) {
   PngReadStruct reader;
   if (!reader.IsValid()) return {};
   png_structp png = reader.Png();
   png_infop info = reader.Info();
   Configure(png, allowDamaged, screenGamma > 0.0);
-  ByteCursor cursor{bytes, kSignatureBytes};
-  png_set_read_fn(png, &cursor, &ReadBytes);
+  png_set_read_fn(png, input.source, input.read);
 
   StoredImage stored;
   if (!CheckedReadHeader(png, info, screenGamma, &stored)) return {};
@@ -187,7 +193,7 @@ Picture ReadPng(std::span<const uint8_t> bytes, float gamma, bool allowDamaged) 
   if (!framework::WithinPictureLimits(width, height)) return {};
   // A file too small to hold its own pixel data even at deflate's best is cut short: refuse it
   // before taking memory for a picture it cannot fill.
-  if (bytes.size() < stored.storedBytes / kMaxDeflateRatio) return {};
+  if (input.fileSize < stored.storedBytes / kMaxDeflateRatio) return {};
   // The transforms above must have produced exactly one 32-bit word per pixel; anything else
   // would write past the picture's rows.
   if (png_get_bit_depth(png, info) != 8 || png_get_channels(png, info) != 4 ||
@@ -205,9 +211,31 @@ Picture ReadPng(std::span<const uint8_t> bytes, float gamma, bool allowDamaged) 
   return Picture(std::move(image));
 }
 
+}  // namespace
+
+Picture ReadPng(std::span<const uint8_t> bytes, float gamma, bool allowDamaged) {
+  const double screenGamma = ScreenGamma(gamma);
+  // Most files take the plain decoder's faster way; it declines every file that needs a
+  // judgement (damage allowed, a gamma correction, any oddity), and libpng reads those.
+  if (!allowDamaged && screenGamma == 0.0 && bytes.size() <= kMaxPlainFileBytes) {
+    Picture picture = DecodePlainPng(bytes);
+    if (!picture.IsNull()) return picture;
+  }
+  if (!HasPngSignature(bytes)) return {};
+  ByteCursor cursor{bytes, kSignatureBytes};
+  return ReadWithLibpng({&ReadFromMemory, &cursor, bytes.size()}, screenGamma, allowDamaged);
+}
+
 Picture ReadPngFile(const framework::FolderItem& file, float gamma, bool allowDamaged) {
-  const framework::SourceBytes source = framework::ReadSourceFile(file.Path());
-  return source ? ReadPng(source.Bytes(), gamma, allowDamaged) : Picture();
+  framework::SourceFile source = framework::OpenSourceFile(file.Path());
+  if (!source) return {};
+  if (source.Size() <= kMaxPlainFileBytes) {
+    const framework::SourceBytes bytes = framework::ReadWhole(source);
+    return bytes ? ReadPng(bytes.Bytes(), gamma, allowDamaged) : Picture();
+  }
+  std::array<uint8_t, kSignatureBytes> signature;
+  if (source.Read(signature) != signature.size() || !HasPngSignature(signature)) return {};
+  return ReadWithLibpng({&ReadFromFile, &source, source.Size()}, ScreenGamma(gamma), allowDamaged);
 }
 
 }  // namespace orvessa::kit

@@ -4,7 +4,7 @@
 #include <bit>
 #include <cstdlib>
 
-#include "framework/jpeg/jpeg_error_escape.h"
+#include "framework/jpeg/jpeg_session.h"
 #include "framework/picture_limits.h"
 
 namespace orvessa::framework {
@@ -24,21 +24,9 @@ constexpr int kMaxScans = 500;
 constexpr long kMaxWorkingMemory = 4L << 30;
 constexpr JDIMENSION kRowsPerCall = 16;
 
-struct DecodeSession {
-  jpeg_decompress_struct info;
-  JpegErrorEscape escape;
-  jpeg_progress_mgr progress;
-};
-
-class DestroyOnExit {
- public:
-  explicit DestroyOnExit(jpeg_decompress_struct& info) : info_(info) {}
-  ~DestroyOnExit() { jpeg_destroy_decompress(&info_); }
-  DestroyOnExit(const DestroyOnExit&) = delete;
-  DestroyOnExit& operator=(const DestroyOnExit&) = delete;
-
- private:
-  jpeg_decompress_struct& info_;
+struct DecodeSession : JpegSession<jpeg_decompress_struct> {
+  using JpegSession::JpegSession;
+  jpeg_progress_mgr progress{};
 };
 
 void LimitScans(j_common_ptr codec) {
@@ -48,7 +36,6 @@ void LimitScans(j_common_ptr codec) {
 
 bool ReadHeader(DecodeSession& session, std::span<const uint8_t> bytes) {
   jpeg_decompress_struct& info = session.info;
-  info.err = InstallJpegErrorEscape(session.escape);
   if (setjmp(session.escape.jump)) return false;
   jpeg_create_decompress(&info);
   info.mem->max_memory_to_use = kMaxWorkingMemory;
@@ -107,13 +94,15 @@ bool ReadPixels(DecodeSession& session, uint8_t* pixels, size_t stride) {
 
 }  // namespace
 
-Picture ReadJpeg(std::span<const uint8_t> bytes) {
+Picture ReadJpeg(std::span<const uint8_t> bytes, CodecDiagnostics* diagnostics) {
   if (bytes.size() < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8) return {};
-  DecodeSession session{};
-  const DestroyOnExit destroy(session.info);
+  DecodeSession session(diagnostics);
   if (!ReadHeader(session, bytes)) return {};
   const jpeg_decompress_struct& info = session.info;
-  if (!WithinPictureLimits(info.image_width, info.image_height)) return {};
+  if (!WithinPictureLimits(info.image_width, info.image_height)) {
+    if (diagnostics) diagnostics->Note(kBeyondPictureLimits);
+    return {};
+  }
   if (!StartDecompress(session)) return {};
   if (info.output_components != 4) return {};
   const int width = static_cast<int>(info.output_width);

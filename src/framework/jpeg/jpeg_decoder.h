@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 
+#include "framework/codec_diagnostics.h"
 #include "framework/picture.h"
 
 namespace orvessa::framework {
@@ -11,7 +12,8 @@ namespace orvessa::framework {
 // Decodes a whole JPEG held in memory (baseline, progressive, arithmetic; grey, YCbCr, RGB,
 // CMYK and YCCK) into a picture as it was stored, without applying any EXIF orientation.
 // Null for anything it cannot decode, a file cut short or with damaged picture data included: no
-// partial picture is returned. libjpeg's own messages are never printed.
-Picture ReadJpeg(std::span<const uint8_t> bytes);
+// partial picture is returned. libjpeg's own messages are never printed; the first one that
+// ended the decoding goes to `diagnostics` when given.
+Picture ReadJpeg(std::span<const uint8_t> bytes, CodecDiagnostics* diagnostics = nullptr);
 
 }  // namespace orvessa::framework

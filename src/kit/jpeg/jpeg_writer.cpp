@@ -4,7 +4,7 @@
 #include <bit>
 
 #include "framework/atomic_file.h"
-#include "framework/jpeg/jpeg_error_escape.h"
+#include "framework/jpeg/jpeg_session.h"
 
 namespace orvessa::kit {
 
@@ -51,7 +51,7 @@ void EncodeRows(jpeg_compress_struct& info, const uint8_t* pixels, size_t stride
 bool Encode(EncodeSession& session, const uint8_t* pixels, int width, int height, size_t stride,
             int quality, std::FILE* out) {
   jpeg_compress_struct& info = session.info;
-  info.err = framework::InstallJpegErrorEscape(session.escape);
+  info.err = framework::InstallJpegErrorEscape(session.escape, nullptr);
   if (setjmp(session.escape.jump)) return false;
   jpeg_create_compress(&info);
   jpeg_stdio_dest(&info, out);

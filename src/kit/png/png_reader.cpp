@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "framework/codec_diagnostics.h"
 #include "framework/file_bytes.h"
 #include "framework/picture_limits.h"
 #include "kit/png/plain_png_decoder.h"
@@ -33,10 +34,13 @@ constexpr uint64_t kMaxDeflateRatio = 1032;
 // image data and all of it inflated.
 constexpr uint64_t kMaxPlainFileBytes = uint64_t{64} << 20;
 
-// libpng reports through these two and never prints. An error must not return into libpng: it
-// jumps back to the setjmp of whichever Checked* function below is running. Those functions
-// hold only plain data, so the jump skips no destructor; the C++ objects live in their callers.
-[[noreturn]] void OnError(png_structp png, png_const_charp /*message*/) {
+// libpng reports through these two and never prints. An error notes its message and must not
+// return into libpng: it jumps back to the setjmp of whichever Checked* function below is
+// running. Those functions hold only plain data, so the jump skips no destructor; the C++
+// objects live in their callers.
+[[noreturn]] void OnError(png_structp png, png_const_charp message) {
+  if (auto* diagnostics = static_cast<framework::CodecDiagnostics*>(png_get_error_ptr(png)))
+    diagnostics->Note(message ? message : "");
   png_longjmp(png, 1);
 }
 void OnWarning(png_structp /*png*/, png_const_charp /*message*/) {}
@@ -67,8 +71,8 @@ void ReadFromFile(png_structp png, png_bytep out, png_size_t count) {
 
 class PngReadStruct {
  public:
-  PngReadStruct() {
-    png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, &OnError, &OnWarning);
+  explicit PngReadStruct(framework::CodecDiagnostics* diagnostics) {
+    png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, diagnostics, &OnError, &OnWarning);
     if (png_) info_ = png_create_info_struct(png_);
   }
   ~PngReadStruct() { png_destroy_read_struct(&png_, info_ ? &info_ : nullptr, nullptr); }
@@ -178,8 +182,9 @@ double ScreenGamma(float gamma) {
 }
 
 // Reads the file after its signature with libpng, which takes every kind of PNG.
-Picture ReadWithLibpng(const PngInput& input, double screenGamma, bool allowDamaged) {
-  PngReadStruct reader;
+Picture ReadWithLibpng(const PngInput& input, double screenGamma, bool allowDamaged,
+                       framework::CodecDiagnostics* diagnostics) {
+  PngReadStruct reader(diagnostics);
   if (!reader.IsValid()) return {};
   png_structp png = reader.Png();
   png_infop info = reader.Info();
@@ -190,10 +195,16 @@ Picture ReadWithLibpng(const PngInput& input, double screenGamma, bool allowDama
   if (!CheckedReadHeader(png, info, screenGamma, &stored)) return {};
   const png_uint_32 width = stored.width;
   const png_uint_32 height = stored.height;
-  if (!framework::WithinPictureLimits(width, height)) return {};
+  if (!framework::WithinPictureLimits(width, height)) {
+    if (diagnostics) diagnostics->Note(framework::kBeyondPictureLimits);
+    return {};
+  }
   // A file too small to hold its own pixel data even at deflate's best is cut short: refuse it
   // before taking memory for a picture it cannot fill.
-  if (input.fileSize < stored.storedBytes / kMaxDeflateRatio) return {};
+  if (input.fileSize < stored.storedBytes / kMaxDeflateRatio) {
+    if (diagnostics) diagnostics->Note("file too small for its pixel data");
+    return {};
+  }
   // The transforms above must have produced exactly one 32-bit word per pixel; anything else
   // would write past the picture's rows.
   if (png_get_bit_depth(png, info) != 8 || png_get_channels(png, info) != 4 ||
@@ -213,7 +224,8 @@ Picture ReadWithLibpng(const PngInput& input, double screenGamma, bool allowDama
 
 }  // namespace
 
-Picture ReadPng(std::span<const uint8_t> bytes, float gamma, bool allowDamaged) {
+Picture ReadPng(std::span<const uint8_t> bytes, float gamma, bool allowDamaged,
+                framework::CodecDiagnostics* diagnostics) {
   const double screenGamma = ScreenGamma(gamma);
   // Most files take the plain decoder's faster way; it declines every file that needs a
   // judgement (damage allowed, a gamma correction, any oddity), and libpng reads those.
@@ -223,7 +235,8 @@ Picture ReadPng(std::span<const uint8_t> bytes, float gamma, bool allowDamaged) 
   }
   if (!HasPngSignature(bytes)) return {};
   ByteCursor cursor{bytes, kSignatureBytes};
-  return ReadWithLibpng({&ReadFromMemory, &cursor, bytes.size()}, screenGamma, allowDamaged);
+  return ReadWithLibpng({&ReadFromMemory, &cursor, bytes.size()}, screenGamma, allowDamaged,
+                        diagnostics);
 }
 
 Picture ReadPngFile(const framework::FolderItem& file, float gamma, bool allowDamaged) {
@@ -235,7 +248,8 @@ Picture ReadPngFile(const framework::FolderItem& file, float gamma, bool allowDa
   }
   std::array<uint8_t, kSignatureBytes> signature;
   if (source.Read(signature) != signature.size() || !HasPngSignature(signature)) return {};
-  return ReadWithLibpng({&ReadFromFile, &source, source.Size()}, ScreenGamma(gamma), allowDamaged);
+  return ReadWithLibpng({&ReadFromFile, &source, source.Size()}, ScreenGamma(gamma), allowDamaged,
+                        nullptr);
 }
 
 }  // namespace orvessa::kit

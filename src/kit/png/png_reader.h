@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 
+#include "framework/codec_diagnostics.h"
 #include "framework/folder_item.h"
 #include "framework/picture.h"
 
@@ -20,9 +21,11 @@ namespace orvessa::kit {
 //   the image's end or a missing IEND make the read fail. allowDamaged true takes CRC and
 //   Adler-32 errors as they come; a truncated file fails either way.
 // - A picture wider or taller than kMaxPictureSide, or larger than kMaxPicturePixels, fails
-//   before any pixel memory is taken. libpng never prints; its errors give null.
+//   before any pixel memory is taken. libpng never prints; its errors give null, and the first
+//   one's message goes to `diagnostics` when given.
 framework::Picture ReadPng(std::span<const uint8_t> bytes, float gamma = 0.0f,
-                           bool allowDamaged = false);
+                           bool allowDamaged = false,
+                           framework::CodecDiagnostics* diagnostics = nullptr);
 
 // Folderitem.OpenAsPNGMBS: ReadPng of the file's bytes; null when the file cannot be read. A nil
 // file raises NilObjectException, as any call on a nil FolderItem does.

@@ -1,5 +1,7 @@
 #include "kit/tiff/tiff_diagnostics.h"
 
+#include <cstdio>
+
 namespace orvessa::kit {
 
 namespace {
@@ -17,7 +19,8 @@ void SilenceGlobalHandlers() {
 
 }  // namespace
 
-TiffDiagnostics::TiffDiagnostics() : options_(TIFFOpenOptionsAlloc()) {
+TiffDiagnostics::TiffDiagnostics(framework::CodecDiagnostics* diagnostics)
+    : options_(TIFFOpenOptionsAlloc()), diagnostics_(diagnostics) {
   SilenceGlobalHandlers();
   TIFFOpenOptionsSetErrorHandlerExtR(options_, &TiffDiagnostics::OnError, this);
   TIFFOpenOptionsSetWarningHandlerExtR(options_, &TiffDiagnostics::OnWarning, this);
@@ -28,8 +31,16 @@ TiffDiagnostics::~TiffDiagnostics() {
 }
 
 // Returning 1 tells libtiff that the message was handled and must not reach the global handler.
-int TiffDiagnostics::OnError(TIFF*, void* self, const char*, const char*, va_list) {
-  ++static_cast<TiffDiagnostics*>(self)->errors_;
+int TiffDiagnostics::OnError(TIFF*, void* self, const char* module, const char* format,
+                             va_list arguments) {
+  auto& diagnostics = *static_cast<TiffDiagnostics*>(self);
+  if (diagnostics.errors_++ == 0 && diagnostics.diagnostics_) {
+    char message[200];
+    std::vsnprintf(message, sizeof message, format, arguments);
+    char withModule[256];
+    std::snprintf(withModule, sizeof withModule, "%s: %s", module ? module : "libtiff", message);
+    diagnostics.diagnostics_->Note(withModule);
+  }
   return 1;
 }
 

@@ -2,13 +2,16 @@
 
 #include <tiffio.h>
 
+#include "framework/codec_diagnostics.h"
+
 namespace orvessa::kit {
 
-// Takes what libtiff reports about one file, so that the library never prints to the terminal.
-// Pass Options() to TIFFOpenExt/TIFFFdOpenExt; the object must outlive the TIFF handle.
+// Takes what libtiff reports about one file, so that the library never prints to the terminal;
+// the first error's message goes to `diagnostics` when given. Pass Options() to the TIFF open
+// call; the object must outlive the TIFF handle.
 class TiffDiagnostics {
  public:
-  TiffDiagnostics();
+  explicit TiffDiagnostics(framework::CodecDiagnostics* diagnostics = nullptr);
   ~TiffDiagnostics();
   TiffDiagnostics(const TiffDiagnostics&) = delete;
   TiffDiagnostics& operator=(const TiffDiagnostics&) = delete;
@@ -22,6 +25,7 @@ class TiffDiagnostics {
   static int OnWarning(TIFF*, void* self, const char* module, const char* format, va_list);
 
   TIFFOpenOptions* options_;
+  framework::CodecDiagnostics* diagnostics_;
   int errors_ = 0;
 };
 

@@ -106,20 +106,27 @@ void AbgrToPicturePixels(uint32_t* pixels, int64_t count) {
   }
 }
 
-Picture DecodeCurrentPage(TIFF* tif) {
+Picture DecodeCurrentPage(TIFF* tif, framework::CodecDiagnostics* diagnostics) {
   uint32_t width = 0;
   uint32_t height = 0;
   if (!TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width) ||
       !TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height) ||
       !framework::WithinPictureLimits(width, height)) {
+    if (diagnostics) diagnostics->Note(framework::kBeyondPictureLimits);
     return {};
   }
   char message[1024];
-  if (!TIFFRGBAImageOK(tif, message)) return {};
+  if (!TIFFRGBAImageOK(tif, message)) {
+    if (diagnostics) diagnostics->Note(message);
+    return {};
+  }
   IgnoreExtraSamples(tif);
 
   TIFFRGBAImage image{};
-  if (!TIFFRGBAImageBegin(&image, tif, /*stop on error*/ 1, message)) return {};
+  if (!TIFFRGBAImageBegin(&image, tif, /*stop on error*/ 1, message)) {
+    if (diagnostics) diagnostics->Note(message);
+    return {};
+  }
   // Rows come out in the order they are stored; ApplyOrientation then turns the picture upright
   // for all eight orientations (libtiff's own handling only flips).
   const int orientation = image.orientation;
@@ -137,14 +144,19 @@ Picture DecodeCurrentPage(TIFF* tif) {
 
 }  // namespace
 
-Picture ReadTiff(std::span<const uint8_t> bytes, bool headerOnly) {
+Picture ReadTiff(std::span<const uint8_t> bytes, bool headerOnly,
+                 framework::CodecDiagnostics* diagnostics) {
   // The object of a header-only read carries no picture.
   if (headerOnly) return {};
-  TiffDiagnostics diagnostics;
+  const TiffDiagnostics libraryMessages(diagnostics);
   ByteSource source{bytes};
-  TiffHandle tif = OpenBytes(source, diagnostics);
-  if (!tif || !DirectoryChainEndsCleanly(tif.get())) return {};
-  return DecodeCurrentPage(tif.get());
+  TiffHandle tif = OpenBytes(source, libraryMessages);
+  if (!tif) return {};
+  if (!DirectoryChainEndsCleanly(tif.get())) {
+    if (diagnostics) diagnostics->Note("damaged directory chain");
+    return {};
+  }
+  return DecodeCurrentPage(tif.get(), diagnostics);
 }
 
 Picture ReadTiffFile(const framework::FolderItem& file, bool headerOnly) {

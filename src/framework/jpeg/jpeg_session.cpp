@@ -1,4 +1,4 @@
-#include "framework/jpeg/jpeg_error_escape.h"
+#include "framework/jpeg/jpeg_session.h"
 
 #include <jerror.h>
 
@@ -6,8 +6,18 @@ namespace orvessa::framework {
 
 namespace {
 
+JpegErrorEscape& EscapeOf(j_common_ptr codec) {
+  return *reinterpret_cast<JpegErrorEscape*>(codec->err);
+}
+
 [[noreturn]] void EscapeFromLibjpeg(j_common_ptr codec) {
-  std::longjmp(reinterpret_cast<JpegErrorEscape*>(codec->err)->jump, 1);
+  JpegErrorEscape& escape = EscapeOf(codec);
+  if (escape.diagnostics) {
+    char message[JMSG_LENGTH_MAX];
+    (*codec->err->format_message)(codec, message);
+    escape.diagnostics->Note(message);
+  }
+  std::longjmp(escape.jump, 1);
 }
 
 // Notes that leave every pixel intact: stray bytes between segments, unknown header versions,
@@ -25,11 +35,12 @@ void Silence(j_common_ptr) {}
 
 }  // namespace
 
-jpeg_error_mgr* InstallJpegErrorEscape(JpegErrorEscape& escape) {
+jpeg_error_mgr* InstallJpegErrorEscape(JpegErrorEscape& escape, CodecDiagnostics* diagnostics) {
   jpeg_std_error(&escape.manager);
   escape.manager.error_exit = EscapeFromLibjpeg;
   escape.manager.emit_message = OnMessage;
   escape.manager.output_message = Silence;
+  escape.diagnostics = diagnostics;
   return &escape.manager;
 }
 

@@ -10,7 +10,7 @@ namespace orvessa::kit {
 
 namespace {
 
-using framework::JpegErrorEscape;
+using EncodeSession = framework::JpegSession<jpeg_compress_struct>;
 
 // A Picture's 0xffRRGGBB pixels as they lie in memory; the fourth byte is not read.
 constexpr J_COLOR_SPACE kPictureLayout =
@@ -19,22 +19,6 @@ constexpr J_COLOR_SPACE kPictureLayout =
 // quantisation does, and sharp coloured edges would bleed.
 constexpr int kFullChromaQuality = 90;
 constexpr int kRowsPerCall = 16;
-
-struct EncodeSession {
-  jpeg_compress_struct info;
-  JpegErrorEscape escape;
-};
-
-class DestroyOnExit {
- public:
-  explicit DestroyOnExit(jpeg_compress_struct& info) : info_(info) {}
-  ~DestroyOnExit() { jpeg_destroy_compress(&info_); }
-  DestroyOnExit(const DestroyOnExit&) = delete;
-  DestroyOnExit& operator=(const DestroyOnExit&) = delete;
-
- private:
-  jpeg_compress_struct& info_;
-};
 
 void EncodeRows(jpeg_compress_struct& info, const uint8_t* pixels, size_t stride) {
   while (info.next_scanline < info.image_height) {
@@ -51,7 +35,6 @@ void EncodeRows(jpeg_compress_struct& info, const uint8_t* pixels, size_t stride
 bool Encode(EncodeSession& session, const uint8_t* pixels, int width, int height, size_t stride,
             int quality, std::FILE* out) {
   jpeg_compress_struct& info = session.info;
-  info.err = framework::InstallJpegErrorEscape(session.escape, nullptr);
   if (setjmp(session.escape.jump)) return false;
   jpeg_create_compress(&info);
   jpeg_stdio_dest(&info, out);
@@ -77,8 +60,7 @@ bool WriteJpegFile(const framework::FolderItem& file, const framework::Picture& 
   framework::AtomicFile out(file.Path());
   if (!out.IsOpen()) return false;
   const QImage& image = picture.Image();
-  EncodeSession session{};
-  const DestroyOnExit destroy(session.info);
+  EncodeSession session(nullptr);
   if (!Encode(session, image.constBits(), image.width(), image.height(),
               static_cast<size_t>(image.bytesPerLine()), std::clamp(quality, 1, 100),
               out.Stream())) {

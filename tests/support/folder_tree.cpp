@@ -11,8 +11,9 @@ namespace fs = std::filesystem;
 std::map<std::string, std::string> FileContents(const fs::path& root) {
   std::map<std::string, std::string> contents;
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    if (entry.is_regular_file()) {
-      contents[fs::relative(entry.path(), root).native()] = ReadFileBytes(entry.path());
+    std::error_code unreadable;
+    if (entry.is_regular_file(unreadable)) {
+      contents[entry.path().lexically_relative(root).native()] = ReadFileBytes(entry.path());
     }
   }
   return contents;
@@ -21,8 +22,9 @@ std::map<std::string, std::string> FileContents(const fs::path& root) {
 std::vector<std::string> TreeEntries(const fs::path& root) {
   std::vector<std::string> entries;
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    const std::string relative = fs::relative(entry.path(), root).native();
-    entries.push_back(entry.is_directory() && !entry.is_symlink() ? relative + "/" : relative);
+    // Named as listed: a symbolic link is not followed, and stays an entry of its own.
+    const std::string relative = entry.path().lexically_relative(root).native();
+    entries.push_back(!entry.is_symlink() && entry.is_directory() ? relative + "/" : relative);
   }
   std::sort(entries.begin(), entries.end());
   return entries;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdio>
 #include <filesystem>
 
@@ -7,9 +9,13 @@ namespace orvessa::framework {
 
 // Writes a file so that nobody ever finds it half-written. The bytes go to an unnamed file in
 // the target's folder (a hidden temporary where the file system has no unnamed files); Commit()
-// moves it over the target in one step. A write that
-// fails, or an AtomicFile destroyed without Commit(), removes the temporary, so an earlier file
-// of the target's name stays whole. The target itself is never opened for writing.
+// moves it over the target in one step. A write that fails, or an AtomicFile destroyed without
+// Commit(), removes the temporary, so an earlier file of the target's name stays whole. The
+// target itself is never opened for writing.
+//
+// Replacing keeps what the user set: the new file gets the permissions of the one it replaces,
+// a symbolic link stays and the file it names is replaced, and a file the user may not write is
+// not replaced at all.
 class AtomicFile {
  public:
   explicit AtomicFile(std::filesystem::path target);
@@ -17,7 +23,8 @@ class AtomicFile {
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
 
-  // False when the temporary could not be created (no folder, no permission, no space).
+  // False when the temporary could not be created (no folder, no permission, no space) or the
+  // target may not be replaced.
   bool IsOpen() const { return stream_ != nullptr; }
   // The temporary's stream, opened for binary writing; null when !IsOpen().
   std::FILE* Stream() const { return stream_; }
@@ -27,12 +34,14 @@ class AtomicFile {
   bool Commit();
 
  private:
+  int OpenTemporary(mode_t mode);
   void Discard();
   bool GiveTemporaryAName();
 
   std::filesystem::path target_;
   std::filesystem::path folder_;
   std::filesystem::path temporary_;
+  int removalTicket_ = -1;
   std::FILE* stream_ = nullptr;
 };
 

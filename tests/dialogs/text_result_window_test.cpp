@@ -1,6 +1,7 @@
 #include "dialogs/text_result_window.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QDialog>
@@ -11,6 +12,7 @@
 #include "framework/file_choosers.h"
 #include "support/folder_tree.h"
 #include "support/modal.h"
+#include "support/ordinary_user.h"
 #include "support/temp_folder.h"
 
 namespace orvessa::test {
@@ -91,6 +93,45 @@ TEST_F(TextResultWindowTest, ReplacesAnExistingLongerFileWhole) {
   EXPECT_EQ(ReadFileBytes(file), kMacRomanLog);
   EXPECT_EQ(TreeEntries(folder.Path()), std::vector<std::string>{"old.txt"})
       << "no temporary left behind";
+}
+
+// Replacing goes through a link to the file it names and keeps that file's permissions.
+TEST_F(TextResultWindowTest, SavingOverALinkReplacesTheFileItNamesAndKeepsItsPermissions) {
+  const auto file = folder.WriteFile("logs/old.txt", "an earlier log");
+  ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+  std::filesystem::create_symlink("logs/old.txt", folder / "link.txt");
+  Save([&](QWidget& chooser) {
+    AnswerNextModal([](QWidget& question) { ClickButton(question, "Yes"); });
+    ChooseFile(chooser, folder / "link.txt");
+  });
+  EXPECT_EQ(ReadFileBytes(file), kMacRomanLog);
+  EXPECT_EQ(std::filesystem::status(file).permissions(), std::filesystem::perms(0640));
+  EXPECT_EQ(std::filesystem::read_symlink(folder / "link.txt"), "logs/old.txt");
+  EXPECT_EQ(TreeEntries(folder.Path()),
+            (std::vector<std::string>{"link.txt", "logs/", "logs/old.txt"}));
+}
+
+// Run as an ordinary user even in CI, where the tests run as root: root may write any file.
+TEST_F(TextResultWindowTest, AFileTheUserMayNotWriteIsReportedAndKept) {
+  ASSERT_EQ(::chmod(folder.Path().c_str(), 0777), 0);
+  const OrdinaryUser user;
+  const auto file = folder.WriteFile("locked.txt", "an earlier log");
+  ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+  QString reported;
+  Save([&](QWidget& chooser) {
+    AnswerNextModal([&](QWidget& question) {
+      AnswerNextModal([&](QWidget& box) {
+        reported = dynamic_cast<QMessageBox&>(box).text();
+        ClickButton(box, "OK");
+      });
+      ClickButton(question, "Yes");
+    });
+    ChooseFile(chooser, file);
+  });
+  EXPECT_EQ(reported, "Exception in TextResultWindow: SaveBtn");
+  EXPECT_EQ(ReadFileBytes(file), "an earlier log");
+  EXPECT_EQ(std::filesystem::status(file).permissions(), std::filesystem::perms(0444));
+  EXPECT_EQ(TreeEntries(folder.Path()), std::vector<std::string>{"locked.txt"});
 }
 
 TEST_F(TextResultWindowTest, AnEmptiedTextSavesAsAnEmptyFile) {

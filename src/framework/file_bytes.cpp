@@ -67,6 +67,12 @@ size_t SourceFile::Read(std::span<uint8_t> out) {
   return filled;
 }
 
+bool SourceFile::ChangedSinceOpened() const {
+  struct stat status {};
+  return ::fstat(fd_, &status) != 0 || static_cast<uint64_t>(status.st_size) != size_ ||
+         status.st_ctim.tv_sec != changed_.tv_sec || status.st_ctim.tv_nsec != changed_.tv_nsec;
+}
+
 SourceFile OpenSourceFile(const std::filesystem::path& path) {
   SourceFile file;
   // Non-blocking, so that opening a pipe returns at once and the type check can refuse it.
@@ -79,6 +85,7 @@ SourceFile OpenSourceFile(const std::filesystem::path& path) {
   }
   file.fd_ = fd;
   file.size_ = static_cast<uint64_t>(status.st_size);
+  file.changed_ = status.st_ctim;
   return file;
 }
 
@@ -99,7 +106,9 @@ SourceBytes ReadWhole(SourceFile& file) {
     source.capacity_ = size;
   }
   source.size_ = file.Read({source.buffer_.get(), size});
-  source.readable_ = !file.Failed();
+  // A file cut short or rewritten while it was read holds parts of two versions: neither is
+  // whole, and a format without checksums would decode the mixture as a picture.
+  source.readable_ = !file.Failed() && source.size_ == size && !file.ChangedSinceOpened();
   return source;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <span>
@@ -40,7 +41,10 @@ class SourceFile {
  public:
   SourceFile() = default;
   SourceFile(SourceFile&& other) noexcept
-      : fd_(std::exchange(other.fd_, -1)), size_(other.size_), failed_(other.failed_) {}
+      : fd_(std::exchange(other.fd_, -1)),
+        size_(other.size_),
+        changed_(other.changed_),
+        failed_(other.failed_) {}
   SourceFile& operator=(SourceFile&&) = delete;
   SourceFile(const SourceFile&) = delete;
   SourceFile& operator=(const SourceFile&) = delete;
@@ -54,12 +58,15 @@ class SourceFile {
   size_t Read(std::span<uint8_t> out);
   // True once a read has failed (rather than found the end).
   bool Failed() const { return failed_; }
+  // True when the file's size or its status change time is no longer what it was when opened.
+  bool ChangedSinceOpened() const;
 
  private:
   friend SourceFile OpenSourceFile(const std::filesystem::path& path);
 
   int fd_ = -1;
   uint64_t size_ = 0;
+  timespec changed_{};
   bool failed_ = false;
 };
 
@@ -67,9 +74,8 @@ class SourceFile {
 // file: a pipe or a device could block the reader or never end.
 SourceFile OpenSourceFile(const std::filesystem::path& path);
 
-// The rest of the file, read whole; a file that shrinks while it is read gives the bytes it
-// still had. The buffer is kept for the next file of this thread, so that a batch does not
-// fault in fresh memory for every file.
+// The rest of the file, read whole. Nothing when it changed while it was read. The buffer is kept
+// for the next file of this thread, so that a batch does not fault in fresh memory for every file.
 SourceBytes ReadWhole(SourceFile& file);
 
 // OpenSourceFile, then ReadWhole. Nothing for a file that cannot be opened or read, for a

@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <thread>
+
 #include "support/temp_folder.h"
 
 namespace orvessa::framework {
@@ -42,6 +47,33 @@ TEST(SourceFileTest, GivesNothingForWhatIsNoOrdinaryFile) {
   EXPECT_FALSE(ReadSourceFile(temp / "missing.jpg"));
   EXPECT_FALSE(ReadSourceFile(temp.Path()));
   EXPECT_FALSE(ReadSourceFile("/dev/zero")) << "a device that never ends";
+}
+
+TEST(SourceFileTest, AFileChangedBetweenOpeningAndReadingGivesNothing) {
+  TempFolder temp;
+  const auto path = temp.WriteFile("a.tif", std::string(10000, 'a'));
+  const struct {
+    const char* name;
+    std::function<void()> change;
+  } changes[] = {
+      {"cut short", [&] { std::filesystem::resize_file(path, 4000); }},
+      {"grown", [&] { std::filesystem::resize_file(path, 20000); }},
+      {"rewritten in place",
+       [&] {
+         // The change time advances by clock ticks: wait one so the rewrite shows.
+         std::this_thread::sleep_for(std::chrono::milliseconds(12));
+         std::ofstream(path, std::ios::in | std::ios::binary) << "b";
+       }},
+  };
+  for (const auto& c : changes) {
+    temp.WriteFile("a.tif", std::string(10000, 'a'));
+    SourceFile file = OpenSourceFile(path);
+    ASSERT_TRUE(file);
+    c.change();
+    EXPECT_FALSE(ReadWhole(file)) << c.name;
+  }
+  SourceFile unchanged = OpenSourceFile(path);
+  EXPECT_TRUE(ReadWhole(unchanged));
 }
 
 }  // namespace

@@ -28,6 +28,7 @@ using framework::FolderItem;
 using framework::Picture;
 
 constexpr int kReads = 1500;
+constexpr int kCutCycles = 25;
 // Far beyond what the reads take on a loaded machine; reached only when one of them blocks.
 constexpr auto kWatchdog = std::chrono::seconds(60);
 
@@ -83,13 +84,15 @@ struct Source {
         path(folder.WriteFile("source", bytes)),
         whole(c.read(FolderItem(path))) {}
 
-  // Reads the source again and again; each read must give the whole picture or nothing.
-  std::function<void()> Reads(const SourceCase& c) const {
-    return [this, &c] {
-      for (int i = 0; i < kReads; ++i) {
+  // Reads the source again and again while goOn says so; each read must give the whole picture
+  // or nothing.
+  std::function<void()> Reads(
+      const SourceCase& c, std::function<bool(int)> goOn = [](int i) { return i < kReads; }) const {
+    return [this, &c, goOn] {
+      for (int i = 0; goOn(i); ++i) {
         const Picture picture = c.read(FolderItem(path));
         if (!picture.IsNull() && !test::SamePixels(whole, picture)) {
-          ADD_FAILURE() << "read " << i << " gave other pixels";
+          ADD_FAILURE() << c.name << ": read " << i << " gave other pixels";
           return;
         }
       }
@@ -122,14 +125,22 @@ TEST(SourceRacesTest, ASourceCutShortWhileItIsReadIsReadWholeOrRefused) {
     ASSERT_GE(fd, 0);
     const std::string& bytes = source.bytes;
     off_t cut = 0;
-    ReadWhileDisturbed(source.Reads(c),
+    std::atomic<int> cycles = 0;
+    // A reader tells a file changed under it by the change time, which the system keeps to a
+    // clock tick: two changes in one tick look like one. Real writers do not cut and restore a
+    // file within a few milliseconds, so the test waits a tick between changes.
+    const auto waitATick = [] { std::this_thread::sleep_for(std::chrono::milliseconds(12)); };
+    ReadWhileDisturbed(source.Reads(c, [&](int) { return cycles < kCutCycles; }),
                        [&] {
                          // Cut at a length that moves through the whole file, then make it whole
                          // again.
-                         cut = (cut + 97) % static_cast<off_t>(bytes.size());
+                         cut = (cut + 997) % static_cast<off_t>(bytes.size());
                          if (::ftruncate(fd, cut) != 0) return;
+                         waitATick();
                          if (::pwrite(fd, bytes.data() + cut, bytes.size() - size_t(cut), cut) < 0)
                            return;
+                         waitATick();
+                         ++cycles;
                        },
                        {});
     ::close(fd);

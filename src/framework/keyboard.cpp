@@ -8,11 +8,17 @@ namespace orvessa::framework {
 
 namespace {
 
-bool escapeDown = false;
+struct EscapeState {
+  bool down = false;
+  bool heldBeneathModal = false;
+  unsigned presses = 0;
+};
+
+EscapeState escape;
 
 // One key event passes the filter once for every object on its way (window, focus widget,
 // parents), so only changes of the state count, never the number of events. Auto-repeated
-// releases come while the key is still held and are passed over.
+// presses and releases come while the key is still held and change nothing.
 class EscapeFilter : public QObject {
  public:
   using QObject::QObject;
@@ -21,16 +27,18 @@ class EscapeFilter : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     switch (event->type()) {
       case QEvent::KeyPress:
-        if (IsEscape(event)) escapeDown = true;
+        if (IsEscape(event) && !escape.down && !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
+          escape.down = true;
+          ++escape.presses;
+          escape.heldBeneathModal = QApplication::activeModalWidget() == nullptr;
+        }
         break;
       case QEvent::KeyRelease:
-        if (IsEscape(event) && !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
-          escapeDown = false;
-        }
+        if (IsEscape(event) && !static_cast<QKeyEvent*>(event)->isAutoRepeat()) Release();
         break;
       case QEvent::ApplicationDeactivate:
         // A release while another program has the keyboard never reaches us.
-        escapeDown = false;
+        Release();
         break;
       default:
         break;
@@ -41,6 +49,10 @@ class EscapeFilter : public QObject {
  private:
   static bool IsEscape(QEvent* event) {
     return static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
+  }
+  static void Release() {
+    escape.down = false;
+    escape.heldBeneathModal = false;
   }
 };
 
@@ -54,7 +66,11 @@ void Keyboard::Watch() {
 }
 
 bool Keyboard::AsyncKeyDown(int keyCode) {
-  return keyCode == kEscapeKeyCode && escapeDown;
+  return keyCode == kEscapeKeyCode && escape.heldBeneathModal;
+}
+
+unsigned Keyboard::EscapePresses() {
+  return escape.presses;
 }
 
 }  // namespace orvessa::framework

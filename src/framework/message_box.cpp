@@ -2,15 +2,22 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <cstdio>
 
 #include "framework/exceptions.h"
 
 namespace orvessa::framework {
 
+namespace {
+
+bool HasGraphicalApplication() {
+  return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
+}  // namespace
+
 void MsgBox(const QString& message, const QString& title) {
-  if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
-    throw IOException("no application to show a message box");
-  }
+  if (!HasGraphicalApplication()) throw IOException("no application to show a message box");
   QMessageBox box;
   box.setTextFormat(Qt::PlainText);
   box.setText(message);
@@ -19,8 +26,20 @@ void MsgBox(const QString& message, const QString& title) {
   box.exec();
 }
 
+void MsgBoxElseBeep(const QString& message) {
+  try {
+    MsgBox(message, QString());
+  } catch (...) {
+    Beep();
+  }
+}
+
 void Beep() {
-  QApplication::beep();
+  if (HasGraphicalApplication()) {
+    QApplication::beep();
+  } else {
+    std::fputc('\a', stderr);
+  }
 }
 
 }  // namespace orvessa::framework

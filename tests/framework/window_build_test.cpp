@@ -55,7 +55,7 @@ TEST_F(WindowBuildTest, PlacesEachControlWithItsTextAndFirstState) {
     EXPECT_EQ(row.control->isVisibleTo(window), row.visible);
   }
   EXPECT_EQ(window->NameText()->text(), "Name:");
-  EXPECT_EQ(window->NameText()->font().pointSize(), 11);
+  EXPECT_EQ(window->NameText()->font().pointSize(), 8) << "11 pixels at 72 to the inch";
   EXPECT_EQ(window->NameField()->text(), "1024");
   EXPECT_EQ(window->SizeCB()->text(), "Set Size:");
   EXPECT_TRUE(window->SizeCB()->isChecked());

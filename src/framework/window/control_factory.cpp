@@ -6,11 +6,11 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPlainTextEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 
 #include "framework/picture_pixmap.h"
+#include "framework/window/progress_bar.h"
 #include "framework/window/tab_panel.h"
 
 namespace orvessa::framework {
@@ -60,7 +60,7 @@ QWidget* CreateWidget(const ControlSpec& spec, QWidget* parent) {
       return area;
     }
     case ControlKind::ProgressBar: {
-      auto* bar = new QProgressBar(parent);
+      auto* bar = new ProgressBar(parent);
       bar->setTextVisible(false);
       bar->setMaximum(spec.maximum);
       bar->setValue(spec.value);
@@ -97,7 +97,7 @@ QObject* CreateControl(const ControlSpec& spec, QWidget* parent) {
   widget->setObjectName(QString::fromUtf8(spec.name));
   if (spec.fontSize > 0 || spec.bold) {
     QFont font = widget->font();
-    if (spec.fontSize > 0) font.setPointSize(spec.fontSize);
+    if (spec.fontSize > 0) font.setPointSize(PointsForStoredTextSize(spec.fontSize));
     font.setBold(spec.bold);
     widget->setFont(font);
   }

@@ -6,8 +6,8 @@ namespace orvessa::framework {
 
 // The control kinds a stored layout can hold, and the Qt class each becomes:
 // Label QLabel, PushButton and BevelButton QPushButton, CheckBox QCheckBox, PopupMenu QComboBox,
-// TextField QLineEdit, TextArea QPlainTextEdit, ProgressBar QProgressBar, TabPanel TabPanel,
-// Timer QTimer.
+// TextField QLineEdit, TextArea QPlainTextEdit, ProgressBar ProgressBar (a QProgressBar), TabPanel
+// TabPanel, Timer QTimer.
 enum class ControlKind {
   Label,
   PushButton,
@@ -31,6 +31,13 @@ enum EdgeLock : unsigned {
   kLockAll = kLockLeft | kLockTop | kLockRight | kLockBottom,
 };
 
+// The layouts give text sizes in pixels of a screen with 72 of them to the inch; this desktop
+// draws 96 to the inch, so text drawn that many pixels high is three quarters as many points,
+// rounded down: 11 gives 8, 12 gives 9.
+constexpr int PointsForStoredTextSize(int pixels) {
+  return pixels * 72 / 96;
+}
+
 // One row of a window's control table. Positions are pixels from the top-left corner of the
 // window's content area, also for controls on a tab panel's page.
 struct ControlSpec {
@@ -42,7 +49,8 @@ struct ControlSpec {
   int height = 0;
   // Caption, label or field text. A tab panel's tab captions, separated by "\r".
   const char* text = "";
-  // In points; 0 keeps the platform's size.
+  // As the layouts store it: pixels at 72 to the inch (see PointsForStoredTextSize); 0 keeps
+  // the platform's size.
   int fontSize = 0;
   bool bold = false;
   bool enabled = true;

@@ -7,6 +7,7 @@ namespace orvessa::framework {
 TabPanel::TabPanel(const QStringList& captions, QWidget* parent)
     : QFrame(parent), tabBar_(new QTabBar(this)) {
   setFrameShape(QFrame::StyledPanel);
+  setFocusProxy(tabBar_);
   for (const QString& caption : captions) {
     tabBar_->addTab(caption);
     pages_.push_back(new QWidget(this));

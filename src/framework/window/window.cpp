@@ -1,5 +1,6 @@
 #include "framework/window/window.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -12,9 +13,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <stdexcept>
 
+#include "framework/keyboard.h"
 #include "framework/picture_pixmap.h"
 #include "framework/unhandled_exception.h"
 #include "framework/window/control_factory.h"
@@ -40,9 +43,25 @@ QString KeyText(const QKeyEvent& event) {
   return event.key() == Qt::Key_Escape ? QString(QChar(27)) : event.text();
 }
 
+// The window the program shows in front, other than `window` itself: the active one, else the
+// first that is shown.
+QWidget* FrontWindowBesides(const QWidget* window) {
+  QWidget* active = QApplication::activeWindow();
+  if (active != nullptr && active != window) return active;
+  for (QWidget* candidate : QApplication::topLevelWidgets()) {
+    if (candidate != window && candidate->isVisible() && !candidate->isModal() &&
+        qobject_cast<Window*>(candidate) != nullptr) {
+      return candidate;
+    }
+  }
+  return nullptr;
+}
+
 }  // namespace
 
-Window::Window() = default;
+Window::Window() {
+  Keyboard::Watch();
+}
 
 Window::~Window() {
   if (!closed_) emit Closed();
@@ -79,6 +98,7 @@ void Window::ApplySettings(const WindowSettings& settings) {
   setWindowTitle(QString::fromUtf8(settings.title));
   designedSize_ = QSize(settings.width, settings.height);
   minHeight_ = settings.minHeight;
+  placement_ = settings.placement;
   resizeable_ = settings.resizeable;
   if (resizeable_) {
     setMinimumSize(settings.minWidth, settings.minHeight);
@@ -145,7 +165,9 @@ void Window::Connect(const EventBinding& binding) {
 void Window::SetFocusOrder(std::initializer_list<const char*> names) {
   QWidget* previous = nullptr;
   for (const char* name : names) {
-    QWidget* next = Control<QWidget>(name);
+    QWidget* control = Control<QWidget>(name);
+    QWidget* next = control->focusProxy() != nullptr ? control->focusProxy() : control;
+    if (next->focusPolicy() == Qt::NoFocus) continue;
     if (previous != nullptr) setTabOrder(previous, next);
     previous = next;
   }
@@ -167,6 +189,7 @@ void Window::PlaceControls() {
 }
 
 void Window::Show() {
+  if (placement_ == Placement::CentredOverFrontWindow && !isVisible()) PlaceOverFrontWindow();
   show();
   raise();
   activateWindow();
@@ -182,6 +205,15 @@ void Window::ShowModal() {
   setWindowModality(Qt::ApplicationModal);
   Show();
   loop.exec(QEventLoop::DialogExec);
+}
+
+void Window::PlaceOverFrontWindow() {
+  const QWidget* front = FrontWindowBesides(this);
+  if (front == nullptr) return;
+  winId();
+  windowHandle()->setTransientParent(front->window()->windowHandle());
+  // Client areas, not frames: the frame is the platform's and unknown before showing.
+  setGeometry(QRect(front->geometry().center() - rect().center(), size()));
 }
 
 void Window::Close() {
@@ -210,8 +242,13 @@ bool Window::Event_MouseDown(int, int) {
   return false;
 }
 
+bool Window::IsFreshPress(const QKeyEvent& event) const {
+  if (event.isAutoRepeat()) return false;
+  return event.key() != Qt::Key_Escape || Keyboard::EscapePresses() != escapePressesWhenShown_;
+}
+
 void Window::keyPressEvent(QKeyEvent* event) {
-  if (Guarded([&] { return Event_KeyDown(KeyText(*event)); })) return;
+  if (IsFreshPress(*event) && Guarded([&] { return Event_KeyDown(KeyText(*event)); })) return;
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
     PressDefaultButton();
     return;
@@ -232,6 +269,11 @@ void Window::mousePressEvent(QMouseEvent* event) {
   const QPoint at = event->position().toPoint();
   if (Guarded([&] { return Event_MouseDown(at.x(), at.y()); })) return;
   QWidget::mousePressEvent(event);
+}
+
+void Window::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  escapePressesWhenShown_ = Keyboard::EscapePresses();
 }
 
 void Window::closeEvent(QCloseEvent* event) {

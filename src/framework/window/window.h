@@ -77,17 +77,21 @@ class Window : public QWidget {
 
   void Build(const WindowSettings& settings, std::span<const ControlSpec> controls,
              std::initializer_list<EventBinding> bindings);
-  // The order in which Tab moves the keyboard focus through the named controls.
+  // The order in which Tab moves the keyboard focus through the named controls; those that take
+  // no focus are passed over.
   void SetFocusOrder(std::initializer_list<const char*> names);
 
   virtual void Event_Open() {}
   // The key's text; Escape is "\x1b". True when the key was handled: nothing else sees it then.
+  // Each press comes once, when it begins: auto-repeats of a held key do not come, nor an
+  // Escape held down since before the window was shown.
   virtual bool Event_KeyDown(const QString& key);
   // The click's position in the content area. True when the click was handled.
   virtual bool Event_MouseDown(int x, int y);
 
   void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
@@ -104,11 +108,15 @@ class Window : public QWidget {
   void Connect(const EventBinding& binding);
   void PlaceControls();
   void PressDefaultButton();
+  bool IsFreshPress(const QKeyEvent& event) const;
+  void PlaceOverFrontWindow();
 
   QSize designedSize_;
   int minHeight_ = 0;
   bool resizeable_ = false;
   bool closed_ = false;
+  Placement placement_ = Placement::PlatformDefault;
+  unsigned escapePressesWhenShown_ = 0;
   QPixmap backdrop_;
   std::vector<LockedControl> placed_;
 };

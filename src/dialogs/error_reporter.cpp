@@ -5,11 +5,7 @@
 namespace orvessa::dialogs {
 
 void UpdateProtocoll(const QString& message) {
-  try {
-    framework::MsgBox(message, QString());
-  } catch (...) {
-    framework::Beep();
-  }
+  framework::MsgBoxElseBeep(message);
 }
 
 }  // namespace orvessa::dialogs

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 #include "framework/picture.h"
@@ -7,7 +8,8 @@
 namespace orvessa::dialogs {
 
 // A picture of the program's resources folder, read the first time it is asked for and then
-// kept. While it could not be read, every request tries again.
+// kept for as long as the resources folder is the one it came from. While it could not be
+// read, every request tries again.
 class CachedPicture {
  public:
   CachedPicture(std::string fileName, bool whiteIsTransparent);
@@ -17,6 +19,7 @@ class CachedPicture {
  private:
   std::string fileName_;
   bool whiteIsTransparent_;
+  std::filesystem::path readFrom_;
   framework::Picture picture_;
 };
 

@@ -1,5 +1,6 @@
 #include "dialogs/text_result_window.h"
 
+#include <QTextDocument>
 #include <cstdio>
 
 #include "dialogs/error_reporter.h"
@@ -66,6 +67,23 @@ void WriteWhole(const framework::FolderItem& file, const std::string& bytes) {
   if (!out.Commit() || !written) throw framework::IOException("the file cannot be written");
 }
 
+// The text as the area shows it. QPlainTextEdit::toPlainText would turn no-break spaces into
+// plain ones, which would change a file name in the saved log.
+QString ShownText(const QPlainTextEdit& area) {
+  QString text = area.document()->toRawText();
+  for (QChar& c : text) {
+    switch (c.unicode()) {
+      case QChar::ParagraphSeparator:
+      case QChar::LineSeparator:
+        c = u'\n';
+        break;
+      default:
+        break;
+    }
+  }
+  return text;
+}
+
 }  // namespace
 
 TextResultWindow::TextResultWindow() {
@@ -83,7 +101,7 @@ void TextResultWindow::BevelButton1_Action(QPushButton*) {
   try {
     const framework::FolderItem file = framework::GetSaveFolderItem("text/plain", "Ergebnis.txt");
     if (file.IsNil()) return;
-    WriteWhole(file, framework::ToMacRoman(ResultField()->toPlainText()));
+    WriteWhole(file, framework::ToMacRoman(ShownText(*ResultField())));
   } catch (...) {
     UpdateProtocoll("Exception in TextResultWindow: SaveBtn");
   }

@@ -20,15 +20,17 @@ using framework::kLockRight;
 
 namespace {
 
-const framework::WindowSettings kSettings{.width = 365,
-                                          .height = 135,
-                                          .minWidth = 310,
-                                          .minHeight = 104,
-                                          .title = "Attention!",
-                                          .closeButton = false,
-                                          .minimizeButton = true,
-                                          .maximizeButton = false,
-                                          .resizeable = false};
+const framework::WindowSettings kSettings{
+    .width = 365,
+    .height = 135,
+    .minWidth = 310,
+    .minHeight = 104,
+    .title = "Attention!",
+    .closeButton = false,
+    .minimizeButton = true,
+    .maximizeButton = false,
+    .resizeable = false,
+    .placement = framework::Placement::CentredOverFrontWindow};
 
 constexpr unsigned kButtonLocks = kLockRight | kLockBottom;
 

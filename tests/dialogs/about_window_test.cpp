@@ -84,12 +84,25 @@ TEST_F(AboutWindowTest, OneAtATimeAndANewOneWithARunningTimerAfterClose) {
   next->Close();
 }
 
+// The picture was shown before, in this run: what the window shows now must still follow the
+// resources folder it finds.
 TEST(AboutWindowWithoutPictureTest, OpensEmptyAtItsFullSize) {
+  {
+    ResourcesFolderFor committed(CommittedResources());
+    ASSERT_FALSE(dialogs::about().IsNull());
+  }
   ResourcesFolderFor nowhere("/nonexistent/orvessa/resources");
   auto* window = new AboutWindow;
   window->Show();
   EXPECT_EQ(window->size(), QSize(498, 166));
   EXPECT_TRUE(window->CloseTimer()->isActive());
+  const QImage shown = window->grab().toImage();
+  const QRgb background = window->palette().color(QPalette::Window).rgb();
+  int pictured = 0;
+  for (int y = 0; y < shown.height(); y += 3) {
+    for (int x = 0; x < shown.width(); x += 3) pictured += shown.pixel(x, y) != background;
+  }
+  EXPECT_EQ(pictured, 0) << "only the window's own background";
   window->Close();
   ProcessDeferredDeletes();
 }

@@ -84,6 +84,18 @@ TEST_F(TextResultWindowTest, SavesTheShownTextInMacRoman) {
   EXPECT_TRUE(window->isVisible());
 }
 
+// A file name may hold a no-break space, which Mac Roman has (0xCA): the log keeps it.
+TEST_F(TextResultWindowTest, SavesNoBreakSpacesAsShown) {
+  window->InitWindow(
+      "Error loading file: a\xC2\xA0"
+      "b.jpg\nunsupported file extension: \xC2\xA0\n");
+  const auto file = folder / "Ergebnis.txt";
+  Save([&](QWidget& chooser) { ChooseFile(chooser, file); });
+  EXPECT_EQ(ReadFileBytes(file),
+            "Error loading file: a\xCA"
+            "b.jpg\nunsupported file extension: \xCA\n");
+}
+
 TEST_F(TextResultWindowTest, ReplacesAnExistingLongerFileWhole) {
   const auto file = folder.WriteFile("old.txt", std::string(5000, 'o'));
   Save([&](QWidget& chooser) {

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTest>
+#include <QWindow>
 
+#include "dialogs/text_result_window.h"
 #include "framework/window/shared_window.h"
 #include "support/modal.h"
 
@@ -165,6 +170,118 @@ TEST(WarnWindowTest, TheSharedDialogIsMadeAnewAfterItClosed) {
   EXPECT_FALSE(next->IsClosed());
   EXPECT_EQ(next->Title(), "Orvessa v.1.0.0 - Warning");
   next->Close();
+  ProcessDeferredDeletes();
+}
+
+// Every message the height formula sizes for 1 to 10 lines shows whole in this desktop's font.
+TEST(WarnWindowTest, MessagesOfOneToTenLinesFitTheirLabel) {
+  const QString sentence =
+      "The target directory is not writable. Please make sure that it is. The source directory "
+      "does not seem to be readable. Conversion done with errors.";
+  struct Row {
+    QString what;
+    QString message;
+  };
+  std::vector<Row> rows;
+  QStringList lines;
+  for (int n = 1; n <= 10; ++n) {
+    lines << QString("Error loading file: holiday photo %1.jpg").arg(n);
+    rows.push_back({QString("%1 short lines").arg(n), lines.join("\n")});
+  }
+  for (int length : {46, 90, 110, 135, 180, 225, 270, 315, 360, 405, 450}) {
+    QString message;
+    while (message.size() < length) message += sentence + " ";
+    rows.push_back({QString("%1 characters of words").arg(length), message.left(length).trimmed()});
+  }
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what.toStdString());
+    int needed = 0;
+    int shown = 0;
+    AnswerNextModal([&](QWidget& modal) {
+      QLabel* text = dynamic_cast<WarnWindow&>(modal).DoText();
+      needed = text->heightForWidth(text->width());
+      shown = text->height();
+      PressKey(modal, Qt::Key_Escape);
+    });
+    SharedWindow<WarnWindow>()->InitWindow(1, row.message, "OK", "", "");
+    ProcessDeferredDeletes();
+    EXPECT_GT(needed, 0);
+    EXPECT_LE(needed, shown);
+  }
+}
+
+void SendEscape(QWidget& to, QEvent::Type type, bool autoRepeat) {
+  QKeyEvent event(type, Qt::Key_Escape, Qt::NoModifier, QString(), autoRepeat);
+  QApplication::sendEvent(to.focusWidget() != nullptr ? to.focusWidget() : &to, &event);
+}
+
+// A user holds Escape to stop a batch; the closing message that follows must stay until the
+// key is let go and pressed again.
+TEST(WarnWindowTest, OnlyAPressThatBeganWhileItWasOpenClosesIt) {
+  const struct {
+    const char* what;
+    bool heldBeforeOpening;
+    bool autoRepeat;
+    bool closes;
+  } rows[] = {
+      {"the repeats of a key held since before", true, false, false},
+      {"the repeats of a key held since before, marked as such", true, true, false},
+      {"a repeat of a press never seen", false, true, false},
+      {"a new press", false, false, true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    QWidget elsewhere;
+    WarnWindow* dialog = SharedWindow<WarnWindow>();
+    if (row.heldBeforeOpening) SendEscape(elsewhere, QEvent::KeyPress, false);
+    bool closedByThePress = false;
+    bool closedByANewPress = false;
+    AnswerNextModal([&](QWidget& modal) {
+      for (int repeat = 0; repeat < 3; ++repeat) {
+        if (row.autoRepeat) SendEscape(modal, QEvent::KeyRelease, true);
+        SendEscape(modal, QEvent::KeyPress, row.autoRepeat);
+      }
+      closedByThePress = !modal.isVisible();
+      if (closedByThePress) return;
+      SendEscape(modal, QEvent::KeyRelease, false);
+      SendEscape(modal, QEvent::KeyPress, false);
+      closedByANewPress = !modal.isVisible();
+    });
+    dialog->InitWindow(1, "Conversion done successfull.", "OK", "", "");
+    SendEscape(elsewhere, QEvent::KeyRelease, false);
+    ProcessDeferredDeletes();
+    EXPECT_EQ(closedByThePress, row.closes);
+    if (!row.closes) {
+      EXPECT_TRUE(closedByANewPress);
+    }
+  }
+}
+
+// The message opens centred over the window in front and stays in front of it; the log window
+// keeps the platform's place.
+TEST(WarnWindowTest, OpensCentredOverTheWindowInFrontAndStaysWithIt) {
+  QPointer<dialogs::TextResultWindow> front = new dialogs::TextResultWindow;
+  front->InitWindow("front\n");
+  front->move(300, 200);
+  front->activateWindow();
+  ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == front; }));
+
+  QPoint centre;
+  const QWindow* transientParent = nullptr;
+  AnswerNextModal([&](QWidget& modal) {
+    centre = modal.geometry().center();
+    transientParent = modal.windowHandle()->transientParent();
+    PressKey(modal, Qt::Key_Escape);
+  });
+  SharedWindow<WarnWindow>()->InitWindow(1, "Conversion done successfull.", "OK", "", "");
+  EXPECT_LE((centre - front->geometry().center()).manhattanLength(), 1);
+  EXPECT_EQ(transientParent, front->windowHandle());
+
+  QPointer<dialogs::TextResultWindow> log = new dialogs::TextResultWindow;
+  log->InitWindow("log\n");
+  EXPECT_EQ(log->windowHandle()->transientParent(), nullptr);
+  log->Close();
+  front->Close();
   ProcessDeferredDeletes();
 }
 

@@ -1,10 +1,10 @@
 #include "app/app.h"
 
 #include "app/main_window.h"
-#include "app/message_dialog.h"
 #include "app/quit.h"
 #include "dialogs/about_window.h"
 #include "dialogs/error_reporter.h"
+#include "dialogs/message_dialog.h"
 #include "framework/exceptions.h"
 #include "framework/window/shared_window.h"
 #include "kit/operation_table.h"
@@ -44,8 +44,8 @@ bool App::_AboutMenue_Action() {
 void App::InitializeApplication() {
   try {
     if (!Graphics_CheckQuicktime()) {
-      ShowMessageDialog("This application uses Quicktime(TM) or GDI+. Please install first",
-                        "Quit");
+      dialogs::ShowMessageDialog(
+          "This application uses Quicktime(TM) or GDI+. Please install first", "Quit");
       Quit(0);
       return;
     }

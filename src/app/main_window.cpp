@@ -3,12 +3,10 @@
 #include <QCloseEvent>
 #include <QMenuBar>
 #include <QResizeEvent>
-#include <QTabBar>
 
 #include "app/main_window_layout.h"
 #include "app/menu.h"
 #include "app/quit.h"
-#include "framework/keyboard.h"
 #include "framework/window/shared_window.h"
 
 namespace orvessa::app {
@@ -17,7 +15,6 @@ using framework::Bind;
 using framework::ControlEvent;
 
 MainWindow::MainWindow() {
-  framework::Keyboard::Watch();
   using W = MainWindow;
   Build(MainWindowSettings(), MainWindowControls(),
         {
@@ -46,33 +43,41 @@ MainWindow::MainWindow() {
             Bind("RotateMenue", ControlEvent::Open, &W::RotateMenue_Open),
             Bind("ConvertCB", ControlEvent::Action, &W::ConvertCB_Action),
         });
-  // Labels and bevel buttons take no focus; the rest follow the window's controls, then
-  // page 1, then page 2.
-  QWidget* const focusOrder[] = {
-      TabPanel1()->TabBar(),
-      QuitBtn(),
-      FormatMenue(),
-      QualityMenue(),
-      SizeMenue(),
-      SizeCB(),
-      SizeField(),
-      MirrorCB(),
-      MirrorMenue(),
-      RotateCB(),
-      RotateMenue(),
-      RotateHWCB(),
-      RotateWHCB(),
-      DiscardColorCB(),
-      ConvertCB(),
-      SourceFileField(),
-      ConvertSingleBtn(),
-      SourceDirectoryField(),
-      TargetDirectoryField(),
-      ConvertBatchBtn(),
-  };
-  for (size_t i = 1; i < std::size(focusOrder); ++i) {
-    setTabOrder(focusOrder[i - 1], focusOrder[i]);
-  }
+  SetFocusOrder({"TabPanel1",
+                 "QuitBtn",
+                 "AboutBtn",
+                 "FormatMenue",
+                 "StaticText311",
+                 "QualityMenue",
+                 "QualityText",
+                 "SizeMenue",
+                 "SizeCB",
+                 "SizeField",
+                 "SizepxText",
+                 "SizeToText",
+                 "MirrorCB",
+                 "MirrorMenue",
+                 "RotateCB",
+                 "RotateMenue",
+                 "RotateHWCB",
+                 "RotateWHCB",
+                 "DiscardColorCB",
+                 "ConvertCB",
+                 "RotatecwText",
+                 "StaticText3",
+                 "SourceFileField",
+                 "SourceFileSelectBtn",
+                 "ConvertSingleBtn",
+                 "StaticText4",
+                 "StaticText1",
+                 "SourceDirectoryField",
+                 "SourceDirSelectBtn",
+                 "StaticText2",
+                 "TargetDirectoryField",
+                 "TargetDirSelectBtn",
+                 "StatusText",
+                 "ConvertBatchBtn"});
+  progressPainting_ = new framework::PacedPainting({StatusBar(), StatusText()}, this);
   ShowMenuBar();
 }
 

@@ -11,6 +11,7 @@
 #include "engine/conversion_engine.h"
 #include "engine/engine_host.h"
 #include "framework/folder_item.h"
+#include "framework/window/paced_painting.h"
 #include "framework/window/tab_panel.h"
 #include "framework/window/window.h"
 
@@ -119,6 +120,7 @@ class MainWindow : public framework::Window, public engine::EngineHost {
 
   engine::ConversionEngine engine_{*this};
   int menuBarHeight_ = 0;
+  framework::PacedPainting* progressPainting_ = nullptr;
 };
 
 }  // namespace orvessa::app

@@ -25,11 +25,13 @@ engine::ConversionSettings MainWindow::CurrentSettings() const {
   };
 }
 
+// The bar and the line change with every file; only they are painted, and no more often than
+// the screen can show it, so that a batch of small files is not held up by its own display.
 void MainWindow::StepProgress(int itemCount) {
+  progressPainting_->BeforeChange();
   StatusBar()->setValue(StatusBar()->value() + 1);
   StatusText()->setText(
       QString("%1 of %2 (hit esc to stop)").arg(StatusBar()->value()).arg(itemCount));
-  repaint();
 }
 
 void MainWindow::YieldToEventLoop() {

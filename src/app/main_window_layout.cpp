@@ -9,8 +9,7 @@ namespace {
 using framework::ControlKind;
 using framework::ControlSpec;
 
-// The layout gives small text as 11 pixels at 72 to the inch: 8 points on this desktop.
-constexpr int kSmallText = 8;
+constexpr int kSmallText = 11;
 constexpr int kSinglePage = 1;
 constexpr int kBatchPage = 2;
 

@@ -1,7 +1,7 @@
 #include "app/main_window.h"
-#include "app/message_dialog.h"
 #include "app/quit.h"
 #include "dialogs/error_reporter.h"
+#include "dialogs/message_dialog.h"
 #include "dialogs/text_result_window.h"
 
 namespace orvessa::app {
@@ -42,7 +42,8 @@ void MainWindow::ConvertSingleBtn_Action(QPushButton*) {
 
 void MainWindow::p_ShowOutcome() {
   const bool withErrors = !engine_.Protokoll.empty();
-  ShowMessageDialog(withErrors ? "Conversion done with errors." : "Conversion done successfull.");
+  dialogs::ShowMessageDialog(withErrors ? "Conversion done with errors."
+                                        : "Conversion done successfull.");
   if (!withErrors) return;
   auto* log = new dialogs::TextResultWindow();
   log->InitWindow(engine_.Protokoll);

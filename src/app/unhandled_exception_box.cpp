@@ -20,11 +20,7 @@ QString Describe(std::exception_ptr exception) {
 }  // namespace
 
 void ShowUnhandledException(std::exception_ptr exception) {
-  try {
-    framework::MsgBox(Describe(exception), QString());
-  } catch (...) {
-    framework::Beep();
-  }
+  framework::MsgBoxElseBeep(Describe(exception));
 }
 
 bool GuardedApplication::notify(QObject* receiver, QEvent* event) {

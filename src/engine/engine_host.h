@@ -17,7 +17,8 @@ class EngineHost {
   virtual ConversionSettings CurrentSettings() const = 0;
 
   // The file step of the batch progress display: the bar advances by one, the status line
-  // reads "<value> of <total> (hit esc to stop)", and the window is redrawn at once.
+  // reads "<value> of <total> (hit esc to stop)", and the window shows both as soon as the
+  // screen can.
   virtual void StepProgress(int itemCount) = 0;
 
   // Hands control to the event loop once (the walk's and the count's yield per folder entry).

@@ -1,8 +1,8 @@
 #include <QGuiApplication>
 #include <QIcon>
 
-#include "app/message_dialog.h"
 #include "app/startup.h"
+#include "dialogs/message_dialog.h"
 #include "dialogs/program_icon.h"
 #include "main_window_test_support.h"
 #include "support/modal.h"
@@ -34,7 +34,7 @@ TEST_F(DesktopIdentityTest, TheMainWindowAndItsDialogsCarryTheProgramIcon) {
     dialogIcon = modal.windowIcon();
     test::ClickButton(modal, "OK");
   });
-  ShowMessageDialog("Done");
+  dialogs::ShowMessageDialog("Done");
   ExpectProgramIcon("message dialog", dialogIcon);
 }
 

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "app/main_window.h"
@@ -52,5 +54,21 @@ class MessageRecorder {
 };
 
 QString MessageText(QWidget& modal);
+
+// While it lives, a window of class W fails as it is shown.
+template <class W>
+class FailingShow : public QObject {
+ public:
+  FailingShow() { qApp->installEventFilter(this); }
+  ~FailingShow() override { qApp->removeEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && dynamic_cast<W*>(watched) != nullptr) {
+      throw std::runtime_error("the window cannot be shown");
+    }
+    return false;
+  }
+};
 
 }  // namespace orvessa::app

@@ -1,7 +1,11 @@
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFileDialog>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
@@ -16,6 +20,7 @@ namespace orvessa::app {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
 
 class RunButtonsTest : public MainWindowTest {
  protected:
@@ -94,6 +99,27 @@ TEST_F(RunButtonsTest, BatchWithUnreadableFilesOpensALogWindowPerRun) {
   for (auto* log : LogWindows()) log->Close();
 }
 
+// A count of nothing: "0 of 0", and a bar that stands still and empty rather than Qt's busy one.
+TEST_F(RunButtonsTest, AnEmptySourceLeavesAStillEmptyBar) {
+  MainWindow& window = Window();
+  fs::create_directories(temp_ / "empty");
+  fs::create_directories(temp_ / "out");
+  ChooseFolders(temp_ / "empty", temp_ / "out");
+  window.TabPanel1()->SetValue(1);
+  MessageRecorder messages;
+  Click(window.ConvertBatchBtn());
+  EXPECT_EQ(messages.Texts(), QStringList{"Conversion done successfull."});
+  EXPECT_EQ(window.StatusText()->text(), "0 of 0");
+  EXPECT_EQ(window.StatusBar()->maximum(), 0);
+
+  QProgressBar* bar = window.StatusBar();
+  const QImage first = bar->grab().toImage();
+  test::WaitUntil([] { return false; }, 200ms);
+  EXPECT_EQ(bar->grab().toImage(), first) << "still";
+  bar->setMaximum(1);
+  EXPECT_EQ(bar->grab().toImage(), first) << "as empty as nothing done of one";
+}
+
 TEST_F(RunButtonsTest, SingleConversionWritesBesideItsSourceAndLeavesTheBatchLine) {
   MainWindow& window = Window();
   WritePicture("one/pic.jpg", 5, 3);
@@ -149,18 +175,118 @@ TEST_F(RunDuringItsYieldsTest, EscapeHeldStopsTheWalk) {
   EXPECT_FALSE(fs::exists(temp_ / "out/in_conv/sub"));
 }
 
-TEST_F(RunDuringItsYieldsTest, ASecondClickDuringTheRunStartsNoSecondRun) {
+TEST_F(RunDuringItsYieldsTest, AClickOnEitherRunButtonDuringTheRunStartsNoSecondRun) {
   MainWindow& window = Window();
-  int clicks = 0;
+  WritePicture("single/pic.jpg", 5, 3);
+  ChooseInNextFileDialog(temp_ / "single/pic.jpg");
+  Click(window.SourceFileSelectBtn());
+  for (QPushButton* second : {window.ConvertBatchBtn(), window.ConvertSingleBtn()}) {
+    SCOPED_TRACE(second->objectName().toStdString());
+    int clicks = 0;
+    DuringTheRun([&] {
+      second->click();
+      ++clicks;
+    });
+    MessageRecorder messages;
+    Click(window.ConvertBatchBtn());
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(messages.Texts(), QStringList{"Conversion done successfull."});
+    EXPECT_EQ(window.StatusText()->text(), "5 of 5 (hit esc to stop)");
+    EXPECT_FALSE(fs::exists(temp_ / "single/pic.png"));
+  }
+}
+
+void SendEscape(QWidget& to, QEvent::Type type, bool autoRepeat) {
+  QKeyEvent event(type, Qt::Key_Escape, Qt::NoModifier, QString(), autoRepeat);
+  QApplication::sendEvent(to.focusWidget() != nullptr ? to.focusWidget() : &to, &event);
+}
+
+// The status line asks the user to hold Escape; the key's repeats must not take the outcome
+// away before it is seen.
+TEST_F(RunDuringItsYieldsTest, HoldingEscapeStopsTheRunAndTheClosingMessageStays) {
+  MainWindow& window = Window();
+  DuringTheRun([&] { SendEscape(window, QEvent::KeyPress, false); });
+  QString message;
+  bool stayedThroughRepeats = false;
+  test::AnswerNextModal([&](QWidget& modal) {
+    for (int repeat = 0; repeat < 5; ++repeat) {
+      SendEscape(modal, QEvent::KeyRelease, true);
+      SendEscape(modal, QEvent::KeyPress, true);
+    }
+    stayedThroughRepeats = modal.isVisible();
+    message = MessageText(modal);
+    SendEscape(modal, QEvent::KeyRelease, false);
+    test::PressKey(modal, Qt::Key_Escape);
+  });
+  Click(window.ConvertBatchBtn());
+  EXPECT_TRUE(stayedThroughRepeats);
+  EXPECT_EQ(message, "Conversion done successfull.");
+  EXPECT_EQ(window.StatusText()->text(), "0 of 5");
+}
+
+// Escape that cancels a chooser opened during the run is the chooser's, not a stop.
+TEST_F(RunDuringItsYieldsTest, EscapeThatCancelsAChooserDuringTheRunDoesNotStopIt) {
+  MainWindow& window = Window();
   DuringTheRun([&] {
-    window.ConvertBatchBtn()->click();
-    ++clicks;
+    test::AnswerNextModal([](QWidget& chooser) {
+      ASSERT_NE(qobject_cast<QFileDialog*>(&chooser), nullptr);
+      SendEscape(chooser, QEvent::KeyPress, false);
+    });
+    window.SourceDirSelectBtn()->click();
   });
   MessageRecorder messages;
   Click(window.ConvertBatchBtn());
-  EXPECT_EQ(clicks, 1);
+  SendEscape(window, QEvent::KeyRelease, false);
   EXPECT_EQ(messages.Texts(), QStringList{"Conversion done successfull."});
   EXPECT_EQ(window.StatusText()->text(), "5 of 5 (hit esc to stop)");
+  EXPECT_EQ(window.SourceFolder.Path(), temp_ / "in") << "the cancelled choice changed nothing";
+}
+
+// Counts the paintings of a control until a modal window comes up.
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(QWidget* control) { control->installEventFilter(this); }
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint && QApplication::activeModalWidget() == nullptr) ++paints;
+    return false;
+  }
+};
+
+// The bar and the line follow every file, but only they are painted, and no more often than
+// the screen shows frames.
+TEST_F(RunButtonsTest, ABatchPaintsOnlyItsProgressAndAtMostOncePerFrame) {
+  MainWindow& window = Window();
+  constexpr int kFiles = 60;
+  for (int i = 0; i < kFiles; ++i) temp_.WriteFile("many/file" + std::to_string(i), "x");
+  fs::create_directories(temp_ / "out");
+  ChooseFolders(temp_ / "many", temp_ / "out");
+  window.TabPanel1()->SetValue(1);
+  test::WaitUntil([] { return false; }, 50ms);
+
+  PaintCounter bar(window.StatusBar());
+  PaintCounter line(window.StatusText());
+  PaintCounter quit(window.QuitBtn());
+  PaintCounter format(window.FormatMenue());
+  QList<int> values;
+  QObject::connect(window.StatusBar(), &QProgressBar::valueChanged,
+                   [&](int value) { values << value; });
+  MessageRecorder messages;
+  QElapsedTimer clock;
+  clock.start();
+  Click(window.ConvertBatchBtn());
+  const double frames = clock.elapsed() * window.screen()->refreshRate() / 1000;
+
+  QList<int> expected;
+  for (int i = 1; i <= kFiles; ++i) expected << i;
+  EXPECT_EQ(values, expected) << "one step per file";
+  EXPECT_EQ(window.StatusText()->text(), QString("%1 of %1 (hit esc to stop)").arg(kFiles));
+  EXPECT_EQ(quit.paints, 0);
+  EXPECT_EQ(format.paints, 0);
+  EXPECT_LE(bar.paints, frames + 2);
+  EXPECT_LE(line.paints, frames + 2);
 }
 
 // The quit of an event loop outlives it; a run of the application's own loop clears it, so the

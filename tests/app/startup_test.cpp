@@ -85,6 +85,20 @@ TEST_F(StartupTest, WithPictureServicesTheMainWindowOpens) {
   MainWindow::Shared().Close();
 }
 
+TEST_F(StartupTest, AFailureWhileOpeningTheMainWindowIsReported) {
+  kit::Operations().GetQTCrossFadeEffect = [] { return true; };
+  MainWindow::Shared().Close();
+  test::ProcessDeferredDeletes();
+  MessageRecorder messages;
+  {
+    const FailingShow<MainWindow> failing;
+    EXPECT_EQ(OpenApplication(), 99) << "the program goes on";
+  }
+  EXPECT_EQ(messages.Texts(), QStringList{"Exception in InitApp"});
+  MainWindow::Shared().Close();
+  test::ProcessDeferredDeletes();
+}
+
 TEST_F(StartupTest, TheAboutCommandShowsTheAboutWindowModallyAndAnswersFalse) {
   bool wasModal = false;
   test::AnswerNextModal([&](QWidget& modal) {

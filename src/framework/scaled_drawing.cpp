@@ -59,23 +59,24 @@ void LinearTaps(int i, int sourceSize, int newSize, std::vector<Tap>& taps) {
   }
 }
 
-// Rounds the weights to fixed point and gives the rounding error to the heaviest tap, so that
-// every window sums to exactly kWeightOne.
+// Rounds the running total of the weights rather than each weight: every window then sums to
+// exactly kWeightOne, no weight goes below zero and none is off by more than one step, however
+// many taps a large reduction spreads the window over.
 void StoreWindow(const std::vector<Tap>& taps, int sourceSize, int index, AxisWeights& axis) {
   double total = 0;
   for (const Tap& tap : taps) total += tap.Weight;
   const int first = std::min(taps.front().Source, sourceSize - axis.TapCount);
   axis.First[index] = first;
   int16_t* weights = axis.Weights.data() + size_t(index) * axis.TapCount;
-  int32_t sum = 0;
-  int heaviest = 0;
-  for (const Tap& tap : taps) {
-    const int slot = tap.Source - first;
-    weights[slot] = int16_t(std::lround(tap.Weight / total * kWeightOne));
-    sum += weights[slot];
-    if (weights[slot] > weights[heaviest]) heaviest = slot;
+  double running = 0;
+  int32_t given = 0;
+  for (size_t k = 0; k < taps.size(); ++k) {
+    running += taps[k].Weight;
+    const int32_t upTo =
+        k + 1 == taps.size() ? kWeightOne : int32_t(std::lround(running / total * kWeightOne));
+    weights[taps[k].Source - first] = int16_t(upTo - given);
+    given = upTo;
   }
-  weights[heaviest] = int16_t(weights[heaviest] + kWeightOne - sum);
 }
 
 void ComputeWeights(int sourceSize, int newSize, AxisWeights& axis) {
@@ -110,8 +111,15 @@ ORVESSA_VECTORISE void AccumulateRow(int32_t* __restrict sums, const uint8_t* __
 
 ORVESSA_VECTORISE void NarrowRow(uint8_t* __restrict row, const int32_t* __restrict sums,
                                  size_t count) {
+  // Clamped in 16 bits, where the baseline instruction set has a vector minimum.
 #pragma GCC ivdep
-  for (size_t i = 0; i < count; ++i) row[i] = uint8_t((sums[i] + kRounding) >> kWeightBits);
+  for (size_t i = 0; i < count; ++i) {
+    row[i] = uint8_t(std::min(int16_t((sums[i] + kRounding) >> kWeightBits), int16_t{255}));
+  }
+}
+
+inline uint8_t Narrowed(int32_t sum) {
+  return uint8_t(std::min(sum >> kWeightBits, int32_t{255}));
 }
 
 // One new row from a row already resampled vertically (kChannels bytes per source pixel).
@@ -128,8 +136,7 @@ ORVESSA_VECTORISE void ResampleHorizontally(uint32_t* __restrict out, const uint
       green += weight * pixels[k * kChannels + 1];
       red += weight * pixels[k * kChannels + 2];
     }
-    out[x] = 0xff000000u | (uint32_t(red >> kWeightBits) << 16) |
-             (uint32_t(green >> kWeightBits) << 8) | uint32_t(blue >> kWeightBits);
+    out[x] = Rgb(Narrowed(red), Narrowed(green), Narrowed(blue));
   }
 }
 

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
 namespace orvessa::framework {
 namespace {
 
@@ -80,6 +84,64 @@ TEST(ScaledDrawingTest, ReductionAveragesAndEnlargementInterpolates) {
   EXPECT_EQ(enlarged.Row(0)[1], Rgb(50, 25, 10));
   EXPECT_EQ(enlarged.Row(0)[2], Rgb(150, 75, 30));
   EXPECT_EQ(enlarged.Row(0)[3], Rgb(200, 100, 40));
+}
+
+// The share of source pixel j (along an axis of sourceSize pixels) inside new pixel i of newSize.
+double Coverage(int i, int j, int sourceSize, int newSize) {
+  const double scale = double(sourceSize) / newSize;
+  return std::max(0.0, std::min((i + 1) * scale, j + 1.0) - std::max(i * scale, double(j))) / scale;
+}
+
+// Every new pixel's red against the exact average of the source area it covers.
+void ExpectBoxAverage(const Picture& source, const Picture& scaled) {
+  for (int y = 0; y < scaled.Height(); ++y) {
+    for (int x = 0; x < scaled.Width(); ++x) {
+      double expected = 0;
+      for (int sy = 0; sy < source.Height(); ++sy) {
+        const double rowShare = Coverage(y, sy, source.Height(), scaled.Height());
+        if (rowShare == 0) continue;
+        for (int sx = 0; sx < source.Width(); ++sx) {
+          expected +=
+              rowShare * Coverage(x, sx, source.Width(), scaled.Width()) * Red(source.Row(sy)[sx]);
+        }
+      }
+      ASSERT_NEAR(Red(scaled.Row(y)[x]), expected, 1.0) << "at " << x << "," << y;
+    }
+  }
+}
+
+TEST(ScaledDrawingTest, LargeReductionsAverageOneLineOrDotExactly) {
+  const uint32_t white = Rgb(255, 255, 255);
+  const uint32_t black = Rgb(0, 0, 0);
+  struct Case {
+    const char* What;
+    int SourceWidth, SourceHeight, Width, Height;
+    uint32_t Ground, Mark;
+    std::function<bool(int x, int y)> Marked;
+  };
+  const Case cases[] = {
+      {"black row at 250, 250x both ways", 1000, 1000, 4, 4, white, black,
+       [](int, int y) { return y == 250; }},
+      {"black column, 993x across", 993, 3, 1, 3, white, black,
+       [](int x, int) { return x == 600; }},
+      {"black row, 993x down", 3, 993, 3, 1, white, black, [](int, int y) { return y == 1; }},
+      {"black column, 200x across", 601, 2, 3, 2, white, black,
+       [](int x, int) { return x == 399; }},
+      {"white dot, 1000x down and 500x across", 1000, 1000, 2, 1, black, white,
+       [](int x, int y) { return x == 700 && y == 300; }},
+      {"white dot, 333x both ways", 999, 999, 3, 3, black, white,
+       [](int x, int y) { return x == 500 && y == 998; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    Picture source = Filled(c.SourceWidth, c.SourceHeight, c.Ground);
+    for (int y = 0; y < c.SourceHeight; ++y) {
+      for (int x = 0; x < c.SourceWidth; ++x) {
+        if (c.Marked(x, y)) source.Row(y)[x] = c.Mark;
+      }
+    }
+    ExpectBoxAverage(source, Scaled(source, c.Width, c.Height));
+  }
 }
 
 }  // namespace

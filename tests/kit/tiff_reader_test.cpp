@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
 
 #include "support/kit/tiff_test_file.h"
+#include "support/peak_memory.h"
 #include "support/pnm_file.h"
 #include "support/temp_folder.h"
 #include "support/test_paths.h"
@@ -309,6 +312,112 @@ TEST(TiffReaderTest, LayoutsWrittenInTheTestGiveTheirPixels) {
   }
 }
 
+// Samples of any type as libtiff writes them: in this machine's byte order.
+template <typename T>
+std::vector<uint8_t> StoredSamples(std::initializer_list<T> values) {
+  std::vector<uint8_t> bytes(values.size() * sizeof(T));
+  std::memcpy(bytes.data(), std::data(values), bytes.size());
+  return bytes;
+}
+
+TEST(TiffReaderTest, FloatingPointAndWideIntegerSamplesMapToEightBits) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct WideCase {
+    const char* name;
+    uint16_t sampleFormat;
+    uint16_t bits;
+    uint16_t photometric;
+    uint16_t samplesPerPixel;
+    uint16_t planarConfig;
+    uint32_t tileSide;
+    std::vector<uint8_t> samples;
+    std::vector<uint32_t> expected;  // 4 pixels in one row
+  };
+  const WideCase cases[] = {
+      {"float grey: clamped to 0..1, scaled by 255, rounded",
+       SAMPLEFORMAT_IEEEFP,
+       32,
+       PHOTOMETRIC_MINISBLACK,
+       1,
+       PLANARCONFIG_CONTIG,
+       0,
+       StoredSamples<float>({-0.5f, 0.25f, 0.5f, 2.0f}),
+       {Rgb(0, 0, 0), Rgb(64, 64, 64), Rgb(128, 128, 128), Rgb(255, 255, 255)}},
+      {"float RGB",
+       SAMPLEFORMAT_IEEEFP,
+       32,
+       PHOTOMETRIC_RGB,
+       3,
+       PLANARCONFIG_CONTIG,
+       0,
+       StoredSamples<float>({1, 0, 0, 0, 1, 0, 0.2f, 0.4f, 0.6f, nan, 1.5f, 0.1f}),
+       {Rgb(255, 0, 0), Rgb(0, 255, 0), Rgb(51, 102, 153), Rgb(0, 255, 26)}},
+      {"float RGB in separate planes and tiles",
+       SAMPLEFORMAT_IEEEFP,
+       32,
+       PHOTOMETRIC_RGB,
+       3,
+       PLANARCONFIG_SEPARATE,
+       16,
+       StoredSamples<float>({1, 0, 0.2f, 0, 0, 1, 0.4f, 0, 0, 0, 0.6f, 1}),
+       {Rgb(255, 0, 0), Rgb(0, 255, 0), Rgb(51, 102, 153), Rgb(0, 0, 255)}},
+      {"float grey with alpha, the alpha dropped",
+       SAMPLEFORMAT_IEEEFP,
+       32,
+       PHOTOMETRIC_MINISBLACK,
+       2,
+       PLANARCONFIG_CONTIG,
+       0,
+       StoredSamples<float>({0.0f, 0.5f, 1.0f, 0.0f, 0.5f, 1.0f, 0.25f, 0.0f}),
+       {Rgb(0, 0, 0), Rgb(255, 255, 255), Rgb(128, 128, 128), Rgb(64, 64, 64)}},
+      {"signed 16-bit grey over its whole range",
+       SAMPLEFORMAT_INT,
+       16,
+       PHOTOMETRIC_MINISBLACK,
+       1,
+       PLANARCONFIG_CONTIG,
+       0,
+       StoredSamples<int16_t>({-32768, -1, 0, 32767}),
+       {Rgb(0, 0, 0), Rgb(127, 127, 127), Rgb(128, 128, 128), Rgb(255, 255, 255)}},
+      {"unsigned 32-bit grey",
+       SAMPLEFORMAT_UINT,
+       32,
+       PHOTOMETRIC_MINISBLACK,
+       1,
+       PLANARCONFIG_CONTIG,
+       0,
+       StoredSamples<uint32_t>({0, 0x80000000u, 0x40000000u, 0xffffffffu}),
+       {Rgb(0, 0, 0), Rgb(128, 128, 128), Rgb(64, 64, 64), Rgb(255, 255, 255)}},
+      {"signed 32-bit RGB",
+       SAMPLEFORMAT_INT,
+       32,
+       PHOTOMETRIC_RGB,
+       3,
+       PLANARCONFIG_CONTIG,
+       0,
+       StoredSamples<int32_t>({INT32_MIN, 0, INT32_MAX, 0, 0, 0, INT32_MAX, INT32_MAX, INT32_MAX,
+                               INT32_MIN, INT32_MIN, INT32_MIN}),
+       {Rgb(0, 128, 255), Rgb(128, 128, 128), Rgb(255, 255, 255), Rgb(0, 0, 0)}},
+  };
+  orvessa::test::TempFolder temp;
+  for (const WideCase& c : cases) {
+    TiffLayout layout;
+    layout.width = 4;
+    layout.sampleFormat = c.sampleFormat;
+    layout.bitsPerSample = c.bits;
+    layout.photometric = c.photometric;
+    layout.samplesPerPixel = c.samplesPerPixel;
+    layout.planarConfig = c.planarConfig;
+    layout.tileSide = c.tileSide;
+    if (c.samplesPerPixel == 2) layout.extraSamples = {EXTRASAMPLE_UNASSALPHA};
+    const auto path = temp / "wide.tif";
+    ASSERT_TRUE(WriteTestTiff(path, layout, c.samples)) << c.name;
+    Picture expected(4, 1);
+    std::copy(c.expected.begin(), c.expected.end(), expected.Row(0));
+    EXPECT_TRUE(SamePixels(expected, Read(path))) << c.name;
+  }
+}
+
 TEST(TiffReaderTest, EveryCompressionOfThisLibtiffInStripsAndTiles) {
   struct Codec {
     uint16_t compression;
@@ -365,6 +474,80 @@ TEST(TiffReaderTest, MalformedFilesAreRefused) {
     EXPECT_TRUE(Read(temp.WriteFile(name, bytes)).IsNull()) << name;
   EXPECT_TRUE(Read(temp / "missing.tif").IsNull());
   EXPECT_TRUE(Read(temp.Path()).IsNull()) << "a folder";
+}
+
+// A grey 8-bit TIFF of one strip made byte by byte, to declare what no writer would: the
+// declared size, the strip's place and length and its compression all as a case needs.
+struct TinyTiff {
+  uint32_t width = 65535;
+  uint32_t height = 16384;
+  uint16_t compression = COMPRESSION_NONE;
+  uint32_t stripOffset = 0;  // 0: right after the directory
+  uint32_t stripBytes = 70;  // all of them present, so the file is 192 bytes
+
+  std::string Bytes() const {
+    std::string out = std::string("II*\0", 4);
+    const auto put = [&out](uint64_t value, int bytes) {
+      for (int i = 0; i < bytes; ++i) out += static_cast<char>(value >> (8 * i));
+    };
+    put(8, 4);
+    constexpr int kEntries = 9;
+    const uint32_t dataAt = 8 + 2 + kEntries * 12 + 4;
+    put(kEntries, 2);
+    const auto entry = [&put](uint16_t tag, uint16_t type, uint32_t value) {
+      put(tag, 2), put(type, 2), put(1, 4), put(value, 4);
+    };
+    entry(TIFFTAG_IMAGEWIDTH, TIFF_LONG, width);
+    entry(TIFFTAG_IMAGELENGTH, TIFF_LONG, height);
+    entry(TIFFTAG_BITSPERSAMPLE, TIFF_SHORT, 8);
+    entry(TIFFTAG_COMPRESSION, TIFF_SHORT, compression);
+    entry(TIFFTAG_PHOTOMETRIC, TIFF_SHORT, PHOTOMETRIC_MINISBLACK);
+    entry(TIFFTAG_STRIPOFFSETS, TIFF_LONG, stripOffset ? stripOffset : dataAt);
+    entry(TIFFTAG_SAMPLESPERPIXEL, TIFF_SHORT, 1);
+    entry(TIFFTAG_ROWSPERSTRIP, TIFF_LONG, height);
+    entry(TIFFTAG_STRIPBYTECOUNTS, TIFF_LONG, stripBytes);
+    put(0, 4);
+    out.append(std::min<uint32_t>(stripBytes, 70), '\x55');
+    return out;
+  }
+};
+
+TEST(TiffReaderTest, StripsThatCannotHoldTheDeclaredPictureAreRefusedBeforeAllocating) {
+  const struct {
+    const char* name;
+    TinyTiff tiff;
+    const char* reason;
+  } cases[] = {
+      // libtiff takes a single strip's count that is too short for its rows as bogus and
+      // counts from the height instead, which reaches beyond the file.
+      {"a gigapixel declared in 192 bytes", {}, "outside the file"},
+      {"a strip beyond the file's end", {.stripOffset = 4000}, "outside the file"},
+      {"a strip longer than the file", {.stripBytes = 4000}, "outside the file"},
+      {"no strip bytes", {.stripBytes = 0}, "missing"},
+      {"deflate cannot pack a gigapixel into 70 bytes",
+       {.compression = COMPRESSION_ADOBE_DEFLATE},
+       "too small for the picture"},
+      {"nor PackBits", {.compression = COMPRESSION_PACKBITS}, "too small for the picture"},
+  };
+  for (const auto& c : cases) {
+    const std::string bytes = c.tiff.Bytes();
+    const int64_t peakBefore = orvessa::test::PeakResidentBytes();
+    framework::CodecDiagnostics diagnostics;
+    EXPECT_TRUE(ReadTiff({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, false,
+                         &diagnostics)
+                    .IsNull())
+        << c.name;
+    EXPECT_LT(orvessa::test::PeakResidentBytes() - peakBefore, int64_t{50} << 20) << c.name;
+    EXPECT_NE(diagnostics.FirstMessage().find(c.reason), std::string::npos)
+        << c.name << ": " << diagnostics.FirstMessage();
+  }
+  EXPECT_EQ(TinyTiff{}.Bytes().size(), 192u);
+  // The same strip within a picture it can hold is read.
+  const std::string small = TinyTiff{.width = 10, .height = 7}.Bytes();
+  const Picture picture =
+      ReadTiff({reinterpret_cast<const uint8_t*>(small.data()), small.size()}, false);
+  ASSERT_FALSE(picture.IsNull());
+  EXPECT_EQ(picture.Row(6)[9], Rgb(0x55, 0x55, 0x55));
 }
 
 TEST(TiffReaderTest, AbsurdDimensionsAreRefusedBeforeAllocating) {

@@ -12,6 +12,8 @@
 #include "framework/picture_limits.h"
 #include "kit/tiff/tiff_diagnostics.h"
 #include "kit/tiff/tiff_handle.h"
+#include "kit/tiff/tiff_strile_check.h"
+#include "kit/tiff/tiff_wide_samples.h"
 
 namespace orvessa::kit {
 
@@ -106,7 +108,7 @@ void AbgrToPicturePixels(uint32_t* pixels, int64_t count) {
   }
 }
 
-Picture DecodeCurrentPage(TIFF* tif, framework::CodecDiagnostics* diagnostics) {
+Picture DecodeCurrentPage(TIFF* tif, uint64_t fileSize, framework::CodecDiagnostics* diagnostics) {
   uint32_t width = 0;
   uint32_t height = 0;
   if (!TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width) ||
@@ -114,6 +116,13 @@ Picture DecodeCurrentPage(TIFF* tif, framework::CodecDiagnostics* diagnostics) {
       !framework::WithinPictureLimits(width, height)) {
     if (diagnostics) diagnostics->Note(framework::kBeyondPictureLimits);
     return {};
+  }
+  if (!StrilesCanHoldThePicture(tif, fileSize, diagnostics)) return {};
+  if (HasWideSamples(tif)) {
+    uint16_t orientation = ORIENTATION_TOPLEFT;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &orientation);
+    const Picture stored = DecodeWideSamples(tif, diagnostics);
+    return stored.IsNull() ? stored : framework::ApplyOrientation(stored, orientation);
   }
   char message[1024];
   if (!TIFFRGBAImageOK(tif, message)) {
@@ -156,7 +165,7 @@ Picture ReadTiff(std::span<const uint8_t> bytes, bool headerOnly,
     if (diagnostics) diagnostics->Note("damaged directory chain");
     return {};
   }
-  return DecodeCurrentPage(tif.get(), diagnostics);
+  return DecodeCurrentPage(tif.get(), bytes.size(), diagnostics);
 }
 
 Picture ReadTiffFile(const framework::FolderItem& file, bool headerOnly) {

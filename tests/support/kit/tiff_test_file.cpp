@@ -19,6 +19,7 @@ bool SetTags(TIFF* tif, const TiffLayout& layout) {
             TIFFSetField(tif, TIFFTAG_IMAGELENGTH, layout.height) &&
             TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, layout.photometric) &&
             TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, layout.bitsPerSample) &&
+            TIFFSetField(tif, TIFFTAG_SAMPLEFORMAT, layout.sampleFormat) &&
             TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, layout.samplesPerPixel) &&
             TIFFSetField(tif, TIFFTAG_PLANARCONFIG, layout.planarConfig) &&
             TIFFSetField(tif, TIFFTAG_ORIENTATION, layout.orientation) &&

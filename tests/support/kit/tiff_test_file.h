@@ -16,6 +16,7 @@ struct TiffLayout {
   uint32_t height = 1;
   uint16_t photometric = PHOTOMETRIC_RGB;
   uint16_t bitsPerSample = 8;
+  uint16_t sampleFormat = SAMPLEFORMAT_UINT;
   uint16_t samplesPerPixel = 3;
   std::vector<uint16_t> extraSamples;
   uint16_t planarConfig = PLANARCONFIG_CONTIG;

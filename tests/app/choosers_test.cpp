@@ -1,11 +1,16 @@
 #include <QApplication>
 #include <filesystem>
 
-#include "main_window_test_support.h"
+#include "support/app/main_window_test_support.h"
 #include "support/temp_folder.h"
 
 namespace orvessa::app {
 namespace {
+
+using test::AnswerNextMessage;
+using test::CancelNextFileDialog;
+using test::ChooseInNextFileDialog;
+using test::MainWindowTest;
 
 namespace fs = std::filesystem;
 

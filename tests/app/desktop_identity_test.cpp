@@ -4,12 +4,13 @@
 #include "app/startup.h"
 #include "dialogs/message_dialog.h"
 #include "dialogs/program_icon.h"
-#include "main_window_test_support.h"
+#include "support/app/main_window_test_support.h"
 #include "support/modal.h"
 
 namespace orvessa::app {
 namespace {
 
+using test::MainWindowTest;
 using DesktopIdentityTest = MainWindowTest;
 
 void ExpectProgramIcon(const char* window, const QIcon& icon) {

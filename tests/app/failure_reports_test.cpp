@@ -5,12 +5,17 @@
 
 #include "dialogs/text_result_window.h"
 #include "kit/operation_table.h"
-#include "main_window_test_support.h"
+#include "support/app/main_window_test_support.h"
 #include "support/modal.h"
 #include "support/temp_folder.h"
 
 namespace orvessa::app {
 namespace {
+
+using test::ChooseInNextFileDialog;
+using test::FailingShow;
+using test::MainWindowTest;
+using test::MessageRecorder;
 
 namespace fs = std::filesystem;
 

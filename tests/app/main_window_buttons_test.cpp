@@ -2,7 +2,7 @@
 
 #include "dialogs/about_window.h"
 #include "framework/window/shared_window.h"
-#include "main_window_test_support.h"
+#include "support/app/main_window_test_support.h"
 #include "support/modal.h"
 
 namespace orvessa::app {
@@ -10,6 +10,7 @@ namespace {
 
 using dialogs::AboutWindow;
 using framework::SharedWindow;
+using test::MainWindowTest;
 
 using MainWindowButtonsTest = MainWindowTest;
 

@@ -3,10 +3,12 @@
 #include <QMenuBar>
 #include <QTabBar>
 
-#include "main_window_test_support.h"
+#include "support/app/main_window_test_support.h"
 
 namespace orvessa::app {
 namespace {
+
+using test::MainWindowTest;
 
 struct ControlRow {
   const char* name;

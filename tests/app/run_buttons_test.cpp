@@ -12,12 +12,17 @@
 
 #include "app/quit.h"
 #include "dialogs/text_result_window.h"
-#include "main_window_test_support.h"
+#include "support/app/main_window_test_support.h"
 #include "support/modal.h"
 #include "support/temp_folder.h"
 
 namespace orvessa::app {
 namespace {
+
+using test::ChooseInNextFileDialog;
+using test::MainWindowTest;
+using test::MessageRecorder;
+using test::MessageText;
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;

@@ -1,10 +1,11 @@
 #include <QTest>
 
-#include "main_window_test_support.h"
+#include "support/app/main_window_test_support.h"
 
 namespace orvessa::app {
 namespace {
 
+using test::MainWindowTest;
 using SettingsRulesTest = MainWindowTest;
 
 void Choose(QComboBox* menu, const QString& row) {

@@ -10,11 +10,16 @@
 #include "app/unhandled_exception_box.h"
 #include "dialogs/about_window.h"
 #include "kit/operation_table.h"
-#include "main_window_test_support.h"
+#include "support/app/main_window_test_support.h"
 #include "support/modal.h"
 
 namespace orvessa::app {
 namespace {
+
+using test::AnswerNextMessage;
+using test::FailingShow;
+using test::MessageRecorder;
+using test::MessageText;
 
 class StartupTest : public ::testing::Test {
  protected:

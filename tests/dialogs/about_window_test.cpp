@@ -7,7 +7,7 @@
 
 #include "dialogs/project_pictures.h"
 #include "framework/window/shared_window.h"
-#include "resources_fixture.h"
+#include "support/dialogs/resources_fixture.h"
 #include "support/modal.h"
 
 namespace orvessa::test {

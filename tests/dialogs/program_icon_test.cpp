@@ -6,7 +6,7 @@
 #include <QXmlStreamReader>
 #include <cmath>
 
-#include "resources_fixture.h"
+#include "support/dialogs/resources_fixture.h"
 
 namespace orvessa::test {
 namespace {

@@ -5,7 +5,7 @@
 #include <QImage>
 
 #include "framework/picture_pixmap.h"
-#include "resources_fixture.h"
+#include "support/dialogs/resources_fixture.h"
 #include "support/temp_folder.h"
 
 namespace orvessa::test {

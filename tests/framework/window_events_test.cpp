@@ -4,8 +4,8 @@
 #include <exception>
 
 #include "framework/unhandled_exception.h"
+#include "support/framework/window_test_window.h"
 #include "support/modal.h"
-#include "window_test_window.h"
 
 namespace orvessa::test {
 namespace {

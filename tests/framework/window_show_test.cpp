@@ -3,8 +3,8 @@
 #include <QPointer>
 
 #include "framework/window/shared_window.h"
+#include "support/framework/window_test_window.h"
 #include "support/modal.h"
-#include "window_test_window.h"
 
 namespace orvessa::test {
 namespace {

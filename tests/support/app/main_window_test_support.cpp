@@ -1,4 +1,4 @@
-#include "main_window_test_support.h"
+#include "support/app/main_window_test_support.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -16,7 +16,7 @@
 #include "support/modal.h"
 #include "support/test_paths.h"
 
-namespace orvessa::app {
+namespace orvessa::test {
 
 void MainWindowTest::SetUp() {
   const std::filesystem::path sourceTree =
@@ -24,7 +24,7 @@ void MainWindowTest::SetUp() {
   framework::SetApplicationResourcesFolder(framework::FolderItem(sourceTree / "resources"));
   framework::SetNativeChoosers(false);
   kit::FillOperationTable();
-  window_ = &MainWindow::Shared();
+  window_ = &app::MainWindow::Shared();
   window_->Show();
 }
 
@@ -39,7 +39,7 @@ void MainWindowTest::Click(QAbstractButton* button) {
 }
 
 void ChooseInNextFileDialog(const std::filesystem::path& path, std::function<void()> afterAccept) {
-  test::AnswerNextModal([path, afterAccept](QWidget& modal) {
+  AnswerNextModal([path, afterAccept](QWidget& modal) {
     auto* dialog = qobject_cast<QFileDialog*>(&modal);
     ASSERT_NE(dialog, nullptr) << "a file dialog";
     auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
@@ -51,9 +51,9 @@ void ChooseInNextFileDialog(const std::filesystem::path& path, std::function<voi
 }
 
 void CancelNextFileDialog() {
-  test::AnswerNextModal([](QWidget& modal) {
+  AnswerNextModal([](QWidget& modal) {
     ASSERT_NE(qobject_cast<QFileDialog*>(&modal), nullptr) << "a file dialog";
-    test::PressKey(modal, Qt::Key_Escape);
+    PressKey(modal, Qt::Key_Escape);
   });
 }
 
@@ -81,7 +81,7 @@ void PressOnlyButton(QWidget& modal) {
 }  // namespace
 
 void AnswerNextMessage(QString* text) {
-  test::AnswerNextModal([text](QWidget& modal) {
+  AnswerNextModal([text](QWidget& modal) {
     *text = MessageText(modal);
     PressOnlyButton(modal);
   });
@@ -101,4 +101,4 @@ MessageRecorder::MessageRecorder()
 
 MessageRecorder::~MessageRecorder() = default;
 
-}  // namespace orvessa::app
+}  // namespace orvessa::test

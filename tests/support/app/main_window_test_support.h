@@ -14,7 +14,7 @@
 
 #include "app/main_window.h"
 
-namespace orvessa::app {
+namespace orvessa::test {
 
 // A fresh main window, shown, with choosers that a test can drive and the kit's operations.
 class MainWindowTest : public ::testing::Test {
@@ -22,13 +22,13 @@ class MainWindowTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  MainWindow& Window() { return *window_; }
+  app::MainWindow& Window() { return *window_; }
 
   // Clicks the button; its handler runs to its end before this returns.
   static void Click(QAbstractButton* button);
 
  private:
-  MainWindow* window_ = nullptr;
+  app::MainWindow* window_ = nullptr;
 };
 
 // The next file or folder dialog is answered with the path, or cancelled when it is empty.
@@ -71,4 +71,4 @@ class FailingShow : public QObject {
   }
 };
 
-}  // namespace orvessa::app
+}  // namespace orvessa::test

@@ -1,4 +1,4 @@
-#include "window_test_window.h"
+#include "support/framework/window_test_window.h"
 
 #include <stdexcept>
 

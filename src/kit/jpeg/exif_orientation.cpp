@@ -4,6 +4,8 @@
 #include <array>
 #include <optional>
 
+#include "framework/byte_reader.h"
+
 namespace orvessa::kit {
 
 namespace {
@@ -22,40 +24,23 @@ bool HasNoLength(uint8_t marker) {
   return marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8);
 }
 
-class TiffBytes {
- public:
-  TiffBytes(std::span<const uint8_t> bytes, bool bigEndian) : bytes_(bytes), big_(bigEndian) {}
-
-  size_t Size() const { return bytes_.size(); }
-  uint16_t U16(size_t at) const {
-    const uint16_t a = bytes_[at], b = bytes_[at + 1];
-    return static_cast<uint16_t>(big_ ? (a << 8 | b) : (b << 8 | a));
-  }
-  uint32_t U32(size_t at) const {
-    const uint32_t high = U16(big_ ? at : at + 2), low = U16(big_ ? at + 2 : at);
-    return high << 16 | low;
-  }
-
- private:
-  std::span<const uint8_t> bytes_;
-  bool big_;
-};
-
 std::optional<int> OrientationInTiff(std::span<const uint8_t> bytes) {
   if (bytes.size() < kTiffHeaderSize) return std::nullopt;
   const bool little = bytes[0] == 'I' && bytes[1] == 'I';
   const bool big = bytes[0] == 'M' && bytes[1] == 'M';
   if (!little && !big) return std::nullopt;
-  const TiffBytes tiff(bytes, big);
-  if (tiff.U16(2) != 42) return std::nullopt;
-  const size_t ifd = tiff.U32(4);
-  if (ifd < kTiffHeaderSize || ifd > tiff.Size() - 2) return std::nullopt;
-  const size_t entries = std::min<size_t>(tiff.U16(ifd), (tiff.Size() - ifd - 2) / kIfdEntrySize);
+  const auto order = big ? framework::ByteOrder::kBigEndian : framework::ByteOrder::kLittleEndian;
+  framework::ByteReader header(bytes, 2, order);
+  if (header.U16() != 42) return std::nullopt;
+  const size_t ifd = header.U32();
+  if (ifd < kTiffHeaderSize || ifd > bytes.size() - 2) return std::nullopt;
+  framework::ByteReader directory(bytes, ifd, order);
+  const size_t entries = std::min<size_t>(directory.U16(), directory.Remaining() / kIfdEntrySize);
   for (size_t i = 0; i < entries; ++i) {
-    const size_t entry = ifd + 2 + i * kIfdEntrySize;
-    if (tiff.U16(entry) != kOrientationTag) continue;
-    if (tiff.U16(entry + 2) != kTypeShort || tiff.U32(entry + 4) < 1) return std::nullopt;
-    const int value = tiff.U16(entry + 8);
+    framework::ByteReader entry(directory.Bytes(kIfdEntrySize), 0, order);
+    if (entry.U16() != kOrientationTag) continue;
+    if (entry.U16() != kTypeShort || entry.U32() < 1) return std::nullopt;
+    const int value = entry.U16();
     if (value < 1 || value > 8) return std::nullopt;
     return value;
   }
@@ -80,7 +65,7 @@ int ExifOrientation(std::span<const uint8_t> jpeg) {
     if (marker == kStartOfScan || marker == kEndOfImage) break;
     if (HasNoLength(marker)) continue;
     if (jpeg.size() - at < 2) break;
-    const size_t length = size_t{jpeg[at]} << 8 | jpeg[at + 1];
+    const size_t length = framework::ByteReader(jpeg, at, framework::ByteOrder::kBigEndian).U16();
     if (length < 2 || length > jpeg.size() - at) break;
     const auto segment = jpeg.subspan(at + 2, length - 2);
     if (marker == kApp1 && IsExif(segment)) {

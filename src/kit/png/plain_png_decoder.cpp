@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "framework/byte_reader.h"
 #include "framework/picture_limits.h"
 #include "framework/png/png_format.h"
 
@@ -26,8 +27,9 @@ using framework::png::kSignature;
 // row-by-row reading keeps the peak lower there.
 constexpr size_t kMaxInflatedBytes = size_t{64} << 20;
 
-uint32_t BigEndian(const uint8_t* bytes) {
-  return uint32_t{bytes[0]} << 24 | uint32_t{bytes[1]} << 16 | uint32_t{bytes[2]} << 8 | bytes[3];
+// PNG's numbers are big-endian.
+uint32_t U32At(std::span<const uint8_t> bytes, size_t at) {
+  return framework::ByteReader(bytes, at, framework::ByteOrder::kBigEndian).U32();
 }
 
 bool IsLetter(uint8_t c) {
@@ -52,11 +54,11 @@ struct Header {
 // or RGBA (4), not interlaced, within the picture limits.
 bool ReadHeader(const Chunk& chunk, Header& header) {
   if (!chunk.Is("IHDR") || chunk.data.size() != framework::png::kHeaderBytes) return false;
-  const uint8_t* d = chunk.data.data();
-  header.width = BigEndian(d);
-  header.height = BigEndian(d + 4);
-  const uint8_t bitDepth = d[8], colourType = d[9];
-  const bool plainMethods = d[10] == 0 && d[11] == 0 && d[12] == 0;
+  framework::ByteReader r(chunk.data, 0, framework::ByteOrder::kBigEndian);
+  header.width = r.U32();
+  header.height = r.U32();
+  const uint8_t bitDepth = r.U8(), colourType = r.U8();
+  const bool plainMethods = r.U8() == 0 && r.U8() == 0 && r.U8() == 0;
   switch (colourType) {
     case framework::png::kColourGrey:
       header.channels = 1;
@@ -84,14 +86,14 @@ bool ReadChunks(std::span<const uint8_t> file, Header& header, std::vector<uint8
   size_t at = kSignature.size();
   enum { kBeforeHeader, kBeforeData, kInData } stage = kBeforeHeader;
   while (file.size() - at >= kChunkOverhead) {
-    const uint32_t length = BigEndian(&file[at]);
+    const uint32_t length = U32At(file, at);
     if (length > kMaxChunkLength || length > file.size() - at - kChunkOverhead) return false;
     if (!std::all_of(&file[at + 4], &file[at + 8], IsLetter)) return false;
     const Chunk chunk{
         {char(file[at + 4]), char(file[at + 5]), char(file[at + 6]), char(file[at + 7])},
         file.subspan(at + 8, length)};
     const uint32_t crc = libdeflate_crc32(0, &file[at + 4], 4 + size_t{length});
-    if (crc != BigEndian(&file[at + 8 + length])) return false;
+    if (crc != U32At(file, at + 8 + length)) return false;
     at += kChunkOverhead + length;
 
     if (stage == kBeforeHeader) {

@@ -84,7 +84,7 @@ void ConversionEngine::p_Convert(const FolderItem& source, const FolderItem& tar
     const EnteredFolder entered(guard_, source);
     const int count = source.Count();
     for (int i = 1; i <= count; ++i) {
-      if (host_.EscapeHeld()) return;
+      if (host_.EscapeHeld()) break;
       const FolderItem entry = source.Item(i);
       if (!entry.IsNil() && entry.Visible()) {
         if (!entry.Directory()) {
@@ -95,6 +95,8 @@ void ConversionEngine::p_Convert(const FolderItem& source, const FolderItem& tar
       }
       host_.YieldToEventLoop();
     }
+    // Files the walk could not reach would otherwise vanish from the run without a word.
+    if (source.ListingFailed()) p_UpdateProtokoll("Error reading folder: " + source.AbsolutePath());
   } catch (...) {
     host_.ReportError("Exception p_RenameItems");
   }

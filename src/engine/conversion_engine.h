@@ -35,7 +35,8 @@ class ConversionEngine {
   // Adds the visible files of the tree below the folder to ItemCount.
   void p_CountItems(const framework::FolderItem& folder);
   // Mirrors the tree below the source inside the target (the top folder named with "_conv"
-  // appended) and converts every visible file into it. Holding Escape stops the walk.
+  // appended) and converts every visible file into it. Holding Escape stops the walk. A folder
+  // that cannot be read is logged, and the walk goes on with the rest.
   void p_Convert(const framework::FolderItem& source, const framework::FolderItem& target,
                  bool topLevel);
   void p_ConvertFile(const framework::FolderItem& file, const framework::FolderItem& outputFolder);

@@ -89,26 +89,35 @@ bool FolderItem::CreateAsFolder() const {
 
 int FolderItem::Count() const {
   RequireNotNil();
-  auto listing = std::make_shared<std::vector<fs::path>>();
+  auto listing = std::make_shared<Listing>();
   std::error_code ec;
   for (fs::directory_iterator it(path_, ec), end; !ec && it != end; it.increment(ec)) {
-    listing->push_back(it->path().filename());
+    listing->Names.push_back(it->path().filename());
   }
+  listing->Failed = static_cast<bool>(ec);
   // A listing sorted by name keeps runs repeatable whatever order the file system keeps.
-  std::sort(listing->begin(), listing->end(),
+  std::sort(listing->Names.begin(), listing->Names.end(),
             [](const fs::path& a, const fs::path& b) { return a.native() < b.native(); });
   listing_ = std::move(listing);
-  return static_cast<int>(listing_->size());
+  return static_cast<int>(listing_->Names.size());
 }
 
 FolderItem FolderItem::Item(int index) const {
   RequireNotNil();
   if (!listing_) Count();
-  if (index < 1 || index > static_cast<int>(listing_->size())) return {};
-  FolderItem entry(path_ / (*listing_)[index - 1]);
+  if (index < 1 || index > static_cast<int>(listing_->Names.size())) return {};
+  FolderItem entry(path_ / listing_->Names[index - 1]);
   std::error_code ec;
-  if (!fs::exists(fs::symlink_status(entry.path_, ec))) return {};
-  return entry;
+  const fs::file_status status = fs::symlink_status(entry.path_, ec);
+  if (fs::exists(status)) return entry;
+  // One entry may vanish while the rest of its folder stays readable; anything else is lost.
+  if (status.type() != fs::file_type::not_found || !Directory()) listing_->Failed = true;
+  return {};
+}
+
+bool FolderItem::ListingFailed() const {
+  RequireNotNil();
+  return listing_ && listing_->Failed;
 }
 
 }  // namespace orvessa::framework

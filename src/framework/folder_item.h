@@ -40,16 +40,26 @@ class FolderItem {
   // The number of entries of this folder, read from one listing that Item() then indexes:
   // entries that appear or vanish later do not shift the indexes of the others.
   int Count() const;
-  // Entry i (1 to Count()) of that listing, or nil when it is out of range or has vanished.
+  // Entry i (1 to Count()) of that listing, or nil when it is out of range, has vanished or
+  // cannot be looked at.
   FolderItem Item(int index) const;
+  // True when the folder could not be read: its listing failed (no right to read it, gone, no
+  // folder), an entry could not be looked at for another reason than having vanished, or the
+  // folder itself has vanished since it was listed. Entries lost that way come out as nil.
+  bool ListingFailed() const;
 
   friend bool operator==(const FolderItem& a, const FolderItem& b) { return a.path_ == b.path_; }
 
  private:
   void RequireNotNil() const;
 
+  struct Listing {
+    std::vector<std::filesystem::path> Names;
+    bool Failed = false;
+  };
+
   std::filesystem::path path_;
-  mutable std::shared_ptr<std::vector<std::filesystem::path>> listing_;
+  mutable std::shared_ptr<Listing> listing_;
 };
 
 }  // namespace orvessa::framework

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -7,6 +8,7 @@
 #include "support/engine/stand_in_kit.h"
 #include "support/folder_tree.h"
 #include "support/temp_folder.h"
+#include "support/unprivileged.h"
 
 namespace orvessa::engine {
 namespace {
@@ -156,6 +158,82 @@ TEST_F(BatchWalkTest, AnOutputFolderThatCannotBeMadeIsLoggedAndItsSubtreeSkipped
   EXPECT_EQ(engine.Protokoll,
             "Error creating folder: " + (folder / "other/a.b_conv").native() + "\n");
   EXPECT_EQ(host.Steps, 1);
+}
+
+// Folders the run may not read, with the rights the test's user lacks; the count and the walk
+// run as a user without root's rights, for whom such permissions hold.
+TEST_F(BatchWalkTest, AFolderThatCannotBeReadIsLoggedAndTheRestConverted) {
+  Picture("a.b/1.jpg");
+  Picture("a.b/sub/2.jpg");
+  Picture("a.b/z.jpg");
+  ::chmod(folder.Path().c_str(), 0755);
+  ::chmod(target.c_str(), 0777);
+  const struct {
+    const char* What;
+    fs::path Unreadable;
+    mode_t Mode;
+    std::string Counted;
+    std::vector<std::string> Tree;
+  } cases[] = {
+      {"a subfolder that cannot be listed",
+       source / "sub",
+       0311,
+       "counted 2, stepped 2",
+       {"a.b_conv/", "a.b_conv/1.jpg", "a.b_conv/sub/", "a.b_conv/z.jpg"}},
+      {"a subfolder whose entries cannot be looked at",
+       source / "sub",
+       0444,
+       "counted 2, stepped 2",
+       {"a.b_conv/", "a.b_conv/1.jpg", "a.b_conv/sub/", "a.b_conv/z.jpg"}},
+      {"a source folder that cannot be listed",
+       source,
+       0311,
+       "counted 0, stepped 0",
+       {"a.b_conv/"}},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(target / "a.b_conv");
+    ::chmod(c.Unreadable.c_str(), c.Mode);
+    const std::string run = test::RunUnprivileged([&] {
+      engine.ItemCount = 0;
+      engine.p_CountItems(FolderItem(source));
+      engine.p_Convert(FolderItem(source), FolderItem(target), true);
+      return "counted " + std::to_string(engine.ItemCount) + ", stepped " +
+             std::to_string(host.Steps) + "\n" + engine.Protokoll;
+    });
+    ::chmod(c.Unreadable.c_str(), 0755);
+    EXPECT_EQ(run, c.Counted + "\nError reading folder: " + c.Unreadable.native() + "\n") << c.What;
+    EXPECT_EQ(test::TreeEntries(target), c.Tree) << c.What;
+  }
+}
+
+TEST_F(BatchWalkTest, ASourceFolderDeletedAfterItWasChosenIsLogged) {
+  const struct {
+    const char* What;
+    int DeletedAtYield;  // of the walk; 0 before it starts
+    int Steps;
+  } cases[] = {
+      {"before the walk", 0, 0},
+      {"during the walk", 1, 1},
+  };
+  for (const auto& c : cases) {
+    Picture("a.b/1.jpg");
+    Picture("a.b/2.jpg");
+    Picture("a.b/sub/3.jpg");
+    HeadlessHost host;
+    host.Settings.FormatMenue = "JPG";
+    ConversionEngine engine(host);
+    engine.p_CountItems(FolderItem(source));
+    const int countYields = host.Yields;
+    host.OnYield = [&](HeadlessHost& h) {
+      if (h.Yields - countYields == c.DeletedAtYield) fs::remove_all(source);
+    };
+    if (c.DeletedAtYield == 0) fs::remove_all(source);
+    engine.p_Convert(FolderItem(source), FolderItem(target), true);
+    EXPECT_EQ(engine.Protokoll, "Error reading folder: " + source.native() + "\n") << c.What;
+    EXPECT_EQ(host.Steps, c.Steps) << c.What;
+    EXPECT_EQ(engine.ItemCount, 3) << c.What;
+  }
 }
 
 TEST(BatchOutputInsideSourceTest, ARunNeverDescendsIntoItsOwnOutput) {

@@ -24,6 +24,7 @@ using framework::Picture;
 using framework::Rgb;
 using orvessa::test::SamePixels;
 using test::TiffLayout;
+using test::TinyTiff;
 using test::WriteTestTiff;
 
 Picture Read(const std::filesystem::path& path) {
@@ -475,42 +476,6 @@ TEST(TiffReaderTest, MalformedFilesAreRefused) {
   EXPECT_TRUE(Read(temp / "missing.tif").IsNull());
   EXPECT_TRUE(Read(temp.Path()).IsNull()) << "a folder";
 }
-
-// A grey 8-bit TIFF of one strip made byte by byte, to declare what no writer would: the
-// declared size, the strip's place and length and its compression all as a case needs.
-struct TinyTiff {
-  uint32_t width = 65535;
-  uint32_t height = 16384;
-  uint16_t compression = COMPRESSION_NONE;
-  uint32_t stripOffset = 0;  // 0: right after the directory
-  uint32_t stripBytes = 70;  // all of them present, so the file is 192 bytes
-
-  std::string Bytes() const {
-    std::string out = std::string("II*\0", 4);
-    const auto put = [&out](uint64_t value, int bytes) {
-      for (int i = 0; i < bytes; ++i) out += static_cast<char>(value >> (8 * i));
-    };
-    put(8, 4);
-    constexpr int kEntries = 9;
-    const uint32_t dataAt = 8 + 2 + kEntries * 12 + 4;
-    put(kEntries, 2);
-    const auto entry = [&put](uint16_t tag, uint16_t type, uint32_t value) {
-      put(tag, 2), put(type, 2), put(1, 4), put(value, 4);
-    };
-    entry(TIFFTAG_IMAGEWIDTH, TIFF_LONG, width);
-    entry(TIFFTAG_IMAGELENGTH, TIFF_LONG, height);
-    entry(TIFFTAG_BITSPERSAMPLE, TIFF_SHORT, 8);
-    entry(TIFFTAG_COMPRESSION, TIFF_SHORT, compression);
-    entry(TIFFTAG_PHOTOMETRIC, TIFF_SHORT, PHOTOMETRIC_MINISBLACK);
-    entry(TIFFTAG_STRIPOFFSETS, TIFF_LONG, stripOffset ? stripOffset : dataAt);
-    entry(TIFFTAG_SAMPLESPERPIXEL, TIFF_SHORT, 1);
-    entry(TIFFTAG_ROWSPERSTRIP, TIFF_LONG, height);
-    entry(TIFFTAG_STRIPBYTECOUNTS, TIFF_LONG, stripBytes);
-    put(0, 4);
-    out.append(std::min<uint32_t>(stripBytes, 70), '\x55');
-    return out;
-  }
-};
 
 TEST(TiffReaderTest, StripsThatCannotHoldTheDeclaredPictureAreRefusedBeforeAllocating) {
   const struct {

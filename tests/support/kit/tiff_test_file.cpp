@@ -94,4 +94,30 @@ bool WriteTestTiff(const std::filesystem::path& path, const TiffLayout& layout,
   return TIFFWriteDirectory(tif.get());
 }
 
+std::string TinyTiff::Bytes() const {
+  std::string out = std::string("II*\0", 4);
+  const auto put = [&out](uint64_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out += static_cast<char>(value >> (8 * i));
+  };
+  put(8, 4);
+  constexpr int kEntries = 9;
+  const uint32_t dataAt = 8 + 2 + kEntries * 12 + 4;
+  put(kEntries, 2);
+  const auto entry = [&put](uint16_t tag, uint16_t type, uint32_t value) {
+    put(tag, 2), put(type, 2), put(1, 4), put(value, 4);
+  };
+  entry(TIFFTAG_IMAGEWIDTH, TIFF_LONG, width);
+  entry(TIFFTAG_IMAGELENGTH, TIFF_LONG, height);
+  entry(TIFFTAG_BITSPERSAMPLE, TIFF_SHORT, 8);
+  entry(TIFFTAG_COMPRESSION, TIFF_SHORT, compression);
+  entry(TIFFTAG_PHOTOMETRIC, TIFF_SHORT, PHOTOMETRIC_MINISBLACK);
+  entry(TIFFTAG_STRIPOFFSETS, TIFF_LONG, stripOffset ? stripOffset : dataAt);
+  entry(TIFFTAG_SAMPLESPERPIXEL, TIFF_SHORT, 1);
+  entry(TIFFTAG_ROWSPERSTRIP, TIFF_LONG, height);
+  entry(TIFFTAG_STRIPBYTECOUNTS, TIFF_LONG, stripBytes);
+  put(0, 4);
+  out.append(std::min<uint32_t>(stripBytes, 70), '\x55');
+  return out;
+}
+
 }  // namespace orvessa::test

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace orvessa::test {
@@ -30,5 +31,17 @@ struct TiffLayout {
 // Writes the file; false when libtiff refused the layout.
 bool WriteTestTiff(const std::filesystem::path& path, const TiffLayout& layout,
                    const std::vector<uint8_t>& samples);
+
+// A grey 8-bit TIFF of one strip made byte by byte, to declare what no writer would: the
+// declared size, the strip's place and length and its compression all as a case needs.
+struct TinyTiff {
+  uint32_t width = 65535;
+  uint32_t height = 16384;
+  uint16_t compression = COMPRESSION_NONE;
+  uint32_t stripOffset = 0;  // 0: right after the directory
+  uint32_t stripBytes = 70;  // all of them present, so the file is 192 bytes
+
+  std::string Bytes() const;
+};
 
 }  // namespace orvessa::test

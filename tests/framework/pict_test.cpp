@@ -2,10 +2,13 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "framework/jpeg/jpeg_decoder.h"
+#include "framework/pict/packbits.h"
 #include "framework/pict/pict_reader.h"
 #include "support/test_pictures.h"
 
@@ -68,6 +71,32 @@ std::string ColourTable(const std::vector<uint32_t>& colours, bool device = fals
              Be16(int((c >> 8) & 0xff) * 0x101) + Be16(int(c & 0xff) * 0x101);
   }
   return table;
+}
+
+// A colour table of 16-bit entries given as they are stored.
+std::string WideColourTable(std::initializer_list<std::array<int, 3>> entries) {
+  std::string table = Be32(0) + Be16(0) + Be16(int(entries.size()) - 1);
+  int index = 0;
+  for (const auto& [red, green, blue] : entries) {
+    table += Be16(index++) + Be16(red) + Be16(green) + Be16(blue);
+  }
+  return table;
+}
+
+// One row of runs of colours, each run (length, colour).
+Picture Runs(std::initializer_list<std::pair<int, uint32_t>> runs) {
+  int width = 0;
+  for (const auto& run : runs) width += run.first;
+  Picture picture(width, 1);
+  uint32_t* out = picture.Row(0);
+  for (const auto& [length, colour] : runs) out = std::fill_n(out, length, colour);
+  return picture;
+}
+
+Picture Filled(int width, int height, uint32_t colour) {
+  Picture picture(width, height);
+  picture.Image().fill(colour);
+  return picture;
 }
 
 std::string Region(Rect box) {
@@ -178,11 +207,7 @@ std::vector<ReadCase> ReadCases() {
       {"Direct32LongRowHasWordCount",
        PictV2({0, 0, 1, 70}, DirectBits({0, 0, 1, 70}, 280, 4, 32, 3,
                                         Be16(6) + Bytes({0xbb, 0x10, 0xbb, 0x30, 0xbb, 0x50}))),
-       [] {
-         Picture p(70, 1);
-         p.Image().fill(Rgb(0x10, 0x30, 0x50));
-         return p;
-       }()},
+       Filled(70, 1, Rgb(0x10, 0x30, 0x50))},
       {"SourceScaledToDestination",
        PictV2({0, 0, 2, 4}, DirectBits(line2, 8, 4, 32, 3, planarRow, {0, 0, 2, 4})),
        PictureFromRows({{c1, c1, c2, c2}, {c1, c1, c2, c2}})},
@@ -194,11 +219,80 @@ std::vector<ReadCase> ReadCases() {
       {"ExtendedHeaderSourceIsTheFrame",
        PictV2({0, 0, 1, 1}, DirectBits(line2, 8, 4, 32, 3, planarRow), true, line2),
        PictureFromRows({{c1, c2}})},
+      {"PaletteEntriesRoundedToEightBits",
+       PictV2({0, 0, 1, 1}, PadToEven(Be16(0x90) + PixMapFields(2, {0, 0, 1, 1}, 0, 8, 1) +
+                                      WideColourTable({{0x01ff, 0xff00, 0x8080}}) +
+                                      Place({0, 0, 1, 1}, {0, 0, 1, 1}) + Bytes({0, 0}))),
+       PictureFromRows({{Rgb(2, 254, 128)}})},
   };
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, PictReadTest, ::testing::ValuesIn(ReadCases()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Writers disagree on where a packed row's length turns from a byte into a word, and on whether
+// rows under 8 bytes are packed: each file is read the way that makes its rows whole.
+TEST(PictReadTest, RowLengthsAreReadTheWayThatMakesRowsWhole) {
+  const Rect wide{0, 0, 1, 210};
+  const std::string palette = ColourTable({K, R, G});
+  const Rect colour63{0, 0, 1, 63};
+  const uint32_t c = Rgb(0x10, 0x30, 0x50);
+  const struct {
+    const char* name;
+    std::string file;
+    Picture expected;
+  } cases[] = {
+      {"210-byte indexed rows counted in words",
+       PictV2(wide, PadToEven(Be16(0x98) + PixMapFields(210, wide, 0, 8, 1) + palette +
+                              Place(wide, wide) + Be16(4) + Bytes({0x98, 1, 0x98, 2}))),
+       Runs({{105, R}, {105, G}})},
+      {"210-byte indexed rows counted in bytes",
+       PictV2(wide, PadToEven(Be16(0x98) + PixMapFields(210, wide, 0, 8, 1) + palette +
+                              Place(wide, wide) + Bytes({4, 0x98, 1, 0x98, 2}))),
+       Runs({{105, R}, {105, G}})},
+      {"252-byte planes counted in bytes",
+       PictV2(colour63,
+              DirectBits(colour63, 252, 4, 32, 3, Bytes({6, 0xc2, 0x10, 0xc2, 0x30, 0xc2, 0x50}))),
+       Filled(63, 1, c)},
+      {"4-byte planes packed",
+       PictV2({0, 0, 2, 1}, DirectBits({0, 0, 2, 1}, 4, 4, 32, 3,
+                                       Bytes({4, 2, 0x10, 0x30, 0x50, 4, 2, 0x10, 0x30, 0x50}))),
+       Filled(1, 2, c)},
+      {"4-byte pixels unpacked",
+       PictV2({0, 0, 2, 1}, DirectBits({0, 0, 2, 1}, 4, 4, 32, 3,
+                                       Bytes({0, 0x10, 0x30, 0x50, 0, 0x10, 0x30, 0x50}))),
+       Filled(1, 2, c)},
+      {"1-byte indexed rows packed",
+       PictV2({0, 0, 1, 1},
+              PadToEven(Be16(0x98) + PixMapFields(1, {0, 0, 1, 1}, 0, 8, 1) + palette +
+                        Place({0, 0, 1, 1}, {0, 0, 1, 1}) + Bytes({2, 0, 2}))),
+       PictureFromRows({{G}})},
+  };
+  for (const auto& c : cases) EXPECT_TRUE(SamePixels(c.expected, Read(c.file))) << c.name;
+}
+
+// A 250-byte row whose first bytes read as a byte length make it whole, and read as a word
+// length make it whole too, the file then going on to its end either way: the byte length, as
+// documented for rows of up to 250 bytes, wins.
+TEST(PictReadTest, RowsOf250BytesAreCountedInBytesWhenBothWouldDo) {
+  const Rect line{0, 0, 1, 250};
+  std::vector<uint32_t> colours(256, K);
+  colours[0x80] = R;
+  colours[0x7e] = G;
+  // As bytes: length 4, then 125 times 0x80 and 125 times 0x7e.
+  const std::string row = Bytes({4, 0x84, 0x80, 0x84, 0x7e});
+  // As a word: length 0x0484, whose data goes on through the pad byte and the comment below
+  // and makes 250 bytes: a no-op, 125 times 0x7e, literals of the comment's fields, a run of
+  // 118 in the comment's data, and no-ops to its end.
+  const int commentLength = 0x0484 - 3 - 7;
+  const std::string comment = Be16(0x00a1) + Be16(0) + Be16(commentLength) +
+                              Bytes({0x11, 0x11, 0x11, 0x11, 0x8b, 0x22}) +
+                              std::string(commentLength - 6, '\x80');
+  const std::string file =
+      PictV2(line, Be16(0x98) + PixMapFields(250, line, 0, 8, 1) + ColourTable(colours) +
+                       Place(line, line) + row + Bytes({0x80}) + comment);
+  EXPECT_TRUE(SamePixels(Runs({{125, R}, {125, G}}), Read(file)));
+}
 
 TEST(PictReadTest, PicturesWithoutRasterContentGiveNull) {
   const Rect frame{0, 0, 10, 10};
@@ -229,8 +323,102 @@ TEST(PictReadTest, MalformedFilesGiveNull) {
       {"long opcode longer than the file", PictV2(line2, Be16(0x8201) + Be32(0xffffffff))},
       {"quicktime longer than the file", PictV2(line2, Be16(0x8200) + Be32(0xfffffff0))},
       {"region too short", PictV2(line2, DirectBits(line2, 8, 4, 32, 3, row, line2, Be16(4)))},
+      {"packed row a byte short",
+       PictV2(line2, DirectBits(line2, 8, 4, 32, 3, Bytes({6, 4, 1, 2, 3, 4, 5, 0})))},
+      {"packed row a byte long",
+       PictV2(line2, DirectBits(line2, 8, 4, 32, 3, Bytes({8, 6, 1, 2, 3, 4, 5, 6, 7})))},
+      {"packed row whole under neither length",
+       PictV2({0, 0, 1, 63}, DirectBits({0, 0, 1, 63}, 252, 4, 32, 3,
+                                        Bytes({6, 0xc2, 0x10, 0xc2, 0x30, 0xc3, 0x50})))},
   };
   for (const auto& c : cases) EXPECT_TRUE(Read(c.bytes).IsNull()) << c.name;
+}
+
+// Each form of opcode that carries rows, with rowBytes that fits its pixmap and with rowBytes
+// too short for it: rows are only read once they are known to hold their pixels.
+TEST(PictReadTest, RowsTooShortForTheirPixelsAreRefused) {
+  const Rect b{0, 0, 2, 4};
+  const uint32_t grey = Rgb(0x40, 0x40, 0x40);
+  const struct {
+    const char* name;
+    int fitting;
+    int tooShort;
+    std::string (*opcode)(int rowBytes);
+    uint32_t colour;
+  } cases[] = {
+      {"BitsRect 32-bit", 16, 8,
+       [](int rowBytes) {
+         const Rect b{0, 0, 2, 4};
+         return Be16(0x90) + PixMapFields(rowBytes, b, 0, 32, 3) + ColourTable({K}) + Place(b, b) +
+                std::string(2 * rowBytes, '\x40');
+       },
+       grey},
+      {"BitsRgn 8-bit", 4, 3,
+       [](int rowBytes) {
+         const Rect b{0, 0, 2, 4};
+         return PadToEven(Be16(0x91) + PixMapFields(rowBytes, b, 0, 8, 1) + ColourTable({K, G}) +
+                          Place(b, b) + Region(b) + std::string(2 * rowBytes, '\x01'));
+       },
+       G},
+      {"PackBitsRect 8-bit", 10, 8,
+       [](int rowBytes) {
+         const Rect b{0, 0, 2, 10};
+         return PadToEven(Be16(0x98) + PixMapFields(rowBytes, b, 0, 8, 1) + ColourTable({K, B}) +
+                          Place(b, {0, 0, 2, 4}) + Bytes({2, 0xf7, 1, 2, 0xf7, 1}));
+       },
+       B},
+      {"PackBitsRgn 1-bit", 8, 2,
+       [](int rowBytes) {
+         const Rect b{0, 0, 2, 20};
+         return PadToEven(Be16(0x99) + Be16(rowBytes) + b.Encode() + Place(b, {0, 0, 2, 4}) +
+                          Region(b) + Bytes({2, 0xf9, 0xff, 2, 0xf9, 0xff}));
+       },
+       K},
+      {"DirectBitsRect planes", 16, 8,
+       [](int rowBytes) {
+         return DirectBits({0, 0, 2, 4}, rowBytes, 4, 32, 3, Bytes({2, 0xf5, 0x40, 2, 0xf5, 0x40}));
+       },
+       grey},
+      {"DirectBitsRgn without pad byte", 16, 8,
+       [](int rowBytes) {
+         const Rect b{0, 0, 2, 4};
+         return DirectBits(b, rowBytes, 2, 32, 3, std::string(24, '\x40'), b, Region(b));
+       },
+       grey},
+      {"DirectBitsRect 16-bit", 8, 6,
+       [](int rowBytes) {
+         return DirectBits({0, 0, 2, 4}, rowBytes, 0, 16, 3,
+                           Bytes({3, 0xfd, 0x21, 0x08, 3, 0xfd, 0x21, 0x08}));
+       },
+       Rgb(0x42, 0x42, 0x42)},
+      {"colour pattern", 16, 8,
+       [](int rowBytes) {
+         const Rect b{0, 0, 2, 4};
+         return Be16(0x12) + Be16(1) + std::string(8, '\0') + Be32(0) +
+                PixMapFields(rowBytes, b, 4, 32, 3) + ColourTable({}) +
+                Bytes({2, 0xf5, 0x40, 2, 0xf5, 0x40}) +
+                DirectBits(b, 16, 4, 32, 3, Bytes({2, 0xf5, 0x40, 2, 0xf5, 0x40}));
+       },
+       grey},
+  };
+  for (const auto& c : cases) {
+    EXPECT_TRUE(SamePixels(Filled(4, 2, c.colour), Read(PictV2(b, c.opcode(c.fitting))))) << c.name;
+    EXPECT_TRUE(Read(PictV2(b, c.opcode(c.tooShort))).IsNull()) << c.name;
+  }
+}
+
+// A 32-bit BitsRect that claims 15,000 pixels a row in 8 bytes, read after an ordinary picture
+// whose pixels are still in freed memory: nothing of them may come out.
+TEST(PictReadTest, RowsTooShortShowNothingOfEarlierPictures) {
+  const Rect ordinary{0, 0, 100, 100};
+  std::string rows;
+  for (int y = 0; y < 100; ++y) rows += Be16(6) + Bytes({0x9d, 0x12, 0x9d, 0x34, 0x9d, 0x56});
+  ASSERT_FALSE(Read(PictV2(ordinary, DirectBits(ordinary, 400, 4, 32, 3, rows))).IsNull());
+
+  const Rect crafted{0, 0, 4, 15000};
+  const std::string bits = Be16(0x90) + PixMapFields(8, crafted, 0, 32, 3) + ColourTable({K}) +
+                           Place(crafted, crafted) + std::string(4 * 8, '\0');
+  EXPECT_TRUE(Read(PictV2(crafted, bits)).IsNull());
 }
 
 TEST(PictReadTest, EveryTruncationEndsCleanly) {
@@ -252,6 +440,34 @@ TEST(PictReadTest, EndlessOpcodesEndWithNull) {
     ops += DirectBits({0, 0, 1, 1}, 4, 4, 32, 3, Bytes({0, 1, 2, 3}), big);
   }
   EXPECT_TRUE(Read(PictV2(big, ops)).IsNull());
+}
+
+TEST(PackBitsTest, UnpacksOnlyDataThatMakesExactlyItsLength) {
+  const struct {
+    std::string packed;
+    int unitSize;
+    size_t length;
+    std::optional<std::string> expected;
+  } cases[] = {
+      {Bytes({2, 'a', 'b', 'c', 0xfe, 'd'}), 1, 6, "abcddd"},
+      {Bytes({0x80, 0xff, 'x', 0x80}), 1, 2, "xx"},  // no-operations around a run
+      {Bytes({0xff, 1, 2, 0, 3, 4}), 2, 6, Bytes({1, 2, 1, 2, 3, 4})},
+      {Bytes({0xfe, 'd'}), 1, 2, std::nullopt},    // a run past the end
+      {Bytes({1, 'a', 'b'}), 1, 3, std::nullopt},  // short of the end
+      {Bytes({2, 'a', 'b'}), 1, 3, std::nullopt},  // literals cut short
+      {Bytes({0xff, 1}), 2, 4, std::nullopt},      // a run's value cut short
+      {"", 1, 0, ""},
+  };
+  for (const auto& c : cases) {
+    std::vector<uint8_t> out(c.length);
+    const bool whole = pict::UnpackBits(
+        std::span(reinterpret_cast<const uint8_t*>(c.packed.data()), c.packed.size()), out,
+        c.unitSize);
+    EXPECT_EQ(whole, c.expected.has_value()) << testing::PrintToString(c.packed);
+    if (whole) {
+      EXPECT_EQ(std::string(out.begin(), out.end()), *c.expected);
+    }
+  }
 }
 
 std::string SmallJpeg(int width, int height, QRgb colour) {

@@ -10,30 +10,34 @@ constexpr size_t kLongestRun = 128;
 
 }  // namespace
 
-void UnpackBits(std::span<const uint8_t> packed, std::span<uint8_t> out, int unitSize) {
+bool UnpackBits(std::span<const uint8_t> packed, std::span<uint8_t> out, int unitSize) {
   const size_t unit = static_cast<size_t>(unitSize);
   size_t in = 0;
   size_t written = 0;
-  while (in < packed.size() && written < out.size()) {
+  while (in < packed.size()) {
     const auto flag = static_cast<int8_t>(packed[in++]);
     if (flag == -128) continue;
     if (flag >= 0) {
-      const size_t length = std::min((flag + 1) * unit, packed.size() - in);
-      const size_t kept = std::min(length, out.size() - written);
-      std::copy_n(packed.begin() + in, kept, out.begin() + written);
+      const size_t length = (flag + 1) * unit;
+      if (length > packed.size() - in || length > out.size() - written) return false;
+      std::copy_n(packed.begin() + in, length, out.begin() + written);
       in += length;
-      written += kept;
+      written += length;
     } else {
-      if (packed.size() - in < unit) return;
-      const auto value = packed.subspan(in, unit);
-      in += unit;
-      for (int i = 0; i < 1 - flag && written < out.size(); ++i) {
-        const size_t kept = std::min(unit, out.size() - written);
-        std::copy_n(value.begin(), kept, out.begin() + written);
-        written += kept;
+      const size_t length = (1 - flag) * unit;
+      if (unit > packed.size() - in || length > out.size() - written) return false;
+      if (unit == 1) {
+        std::fill_n(out.begin() + written, length, packed[in]);
+      } else {
+        for (size_t i = 0; i < length; i += unit) {
+          std::copy_n(packed.begin() + in, unit, out.begin() + written + i);
+        }
       }
+      in += unit;
+      written += length;
     }
   }
+  return written == out.size();
 }
 
 void PackBits(std::span<const uint8_t> bytes, std::vector<uint8_t>& out) {

@@ -42,32 +42,41 @@ PictCanvas::Placement::Placement(PictCanvas& canvas, PictRect bounds, PictRect s
       bounds_(bounds),
       source_(source),
       destination_(destination),
-      visible_(destination.Intersected(clip).Intersected(canvas.frame_)) {
-  if (source_.IsEmpty() || visible_.IsEmpty()) return;
-  sourceColumns_.reserve(visible_.Width());
-  for (int x = visible_.left; x < visible_.right; ++x) {
-    const int64_t sx =
-        source_.left + int64_t{x - destination_.left} * source_.Width() / destination_.Width();
-    sourceColumns_.push_back(sx >= bounds_.left && sx < bounds_.right ? int(sx - bounds_.left)
-                                                                      : -1);
-  }
-}
+      visible_(destination.Intersected(clip).Intersected(canvas.frame_)) {}
 
-void PictCanvas::Placement::PaintRow(int y, std::span<const uint32_t> colours) {
-  if (sourceColumns_.empty()) return;
+bool PictCanvas::Placement::ClaimRows(int y) {
+  if (source_.IsEmpty() || visible_.IsEmpty()) return false;
   const int64_t sy = int64_t{bounds_.top} + y - source_.top;
-  if (sy < 0 || sy >= source_.Height()) return;
-  const int64_t first = std::max<int64_t>(
+  if (sy < 0 || sy >= source_.Height()) return false;
+  firstRow_ = std::max<int64_t>(
       destination_.top + FirstShown(sy, source_.Height(), destination_.Height()), visible_.top);
-  const int64_t end = std::min<int64_t>(
+  endRow_ = std::min<int64_t>(
       destination_.top + FirstShown(sy + 1, source_.Height(), destination_.Height()),
       visible_.bottom);
-  if (first >= end || !canvas_.Claim((end - first) * visible_.Width())) return;
-  for (int64_t dy = first; dy < end; ++dy) {
+  if (firstRow_ >= endRow_ || !canvas_.Claim((endRow_ - firstRow_) * visible_.Width())) {
+    return false;
+  }
+  // Made at the first painted row, paid for by it: an operation that paints nothing costs
+  // nothing whatever its size.
+  if (sourceColumns_.empty()) {
+    sourceColumns_.reserve(visible_.Width());
+    for (int x = visible_.left; x < visible_.right; ++x) {
+      const int64_t sx =
+          source_.left + int64_t{x - destination_.left} * source_.Width() / destination_.Width();
+      sourceColumns_.push_back(sx >= bounds_.left && sx < bounds_.right ? int(sx - bounds_.left)
+                                                                        : -1);
+    }
+    rowColours_.resize(sourceColumns_.size());
+  }
+  return true;
+}
+
+void PictCanvas::Placement::CopyToRows() {
+  for (int64_t dy = firstRow_; dy < endRow_; ++dy) {
     uint32_t* out =
         canvas_.picture_.Row(int(dy - canvas_.frame_.top)) + (visible_.left - canvas_.frame_.left);
     for (size_t i = 0; i < sourceColumns_.size(); ++i) {
-      if (sourceColumns_[i] >= 0) out[i] = colours[sourceColumns_[i]];
+      if (sourceColumns_[i] >= 0) out[i] = rowColours_[i];
     }
   }
 }

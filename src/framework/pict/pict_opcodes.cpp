@@ -1,7 +1,6 @@
 #include "framework/pict/pict_opcodes.h"
 
-#include <vector>
-
+#include "framework/pict/pict_format.h"
 #include "framework/pict/pict_pixmap.h"
 
 namespace orvessa::framework::pict {
@@ -37,11 +36,7 @@ bool SkipPixelPattern(ByteReader& r) {
     r.Skip(4);  // base address
     auto layout = ReadPixMapLayout(r);
     if (!layout || !ReadColourTable(r, *layout)) return false;
-    PixelRows rows(*layout, true);
-    std::vector<uint32_t> colours(layout->bounds.Width());
-    for (int y = 0; y < layout->bounds.Height(); ++y) {
-      if (!rows.Next(r, colours)) return false;
-    }
+    if (!ReadPixelRows(r, *layout, true, [](int, const PixelRows&) {})) return false;
   }
   return r.Ok();
 }

@@ -3,28 +3,17 @@
 #include <algorithm>
 
 #include "framework/pict/packbits.h"
+#include "framework/pict/pict_format.h"
 #include "framework/picture.h"
 
 namespace orvessa::framework::pict {
 
 namespace {
 
-constexpr uint16_t kPixMapFlag = 0x8000;
-constexpr int kRowBytesMask = 0x7fff;
 constexpr uint16_t kDeviceColourTable = 0x8000;
-// Rows shorter than this are stored unpacked whatever the pack type says.
-constexpr int kShortestPackedRow = 8;
-// Above this many bytes a row's packed length takes a word instead of a byte.
-constexpr int kLongestRowWithByteCount = 250;
-
-enum PackType { kDefault = 0, kUnpacked = 1, kWithoutPadByte = 2, kByWords = 3, kByComponent = 4 };
 
 bool IsIndexedSize(int size) {
   return size == 1 || size == 2 || size == 4 || size == 8;
-}
-
-int64_t BytesPerInterleavedRow(const PixMapLayout& layout) {
-  return (int64_t{layout.bounds.Width()} * layout.pixelSize + 7) / 8;
 }
 
 bool IsDecodable(const PixMapLayout& layout) {
@@ -33,11 +22,33 @@ bool IsDecodable(const PixMapLayout& layout) {
     return false;
   }
   if (layout.pixelSize == 32 && (layout.cmpCount < 3 || layout.cmpCount > 4)) return false;
-  if (layout.packType == kWithoutPadByte) return layout.pixelSize == 32;
-  if (layout.packType == kByComponent && layout.rowBytes >= kShortestPackedRow) {
-    return layout.pixelSize == 32;
+  if (layout.packType > kByComponent) return false;
+  if ((layout.packType == kWithoutPadByte || layout.packType == kByComponent) &&
+      layout.pixelSize != 32) {
+    return false;
   }
-  return BytesPerInterleavedRow(layout) <= layout.rowBytes;
+  // However a row is stored, rowBytes says how long it is in memory, which holds every pixel.
+  const int64_t pixelBytes = (int64_t{layout.bounds.Width()} * layout.pixelSize + 7) / 8;
+  return pixelBytes <= layout.rowBytes;
+}
+
+// A 16-bit palette component to 8 bits, rounded.
+uint8_t EightBits(uint16_t value) {
+  return static_cast<uint8_t>((uint32_t{value} * 255 + 32767) / 65535);
+}
+
+std::span<const RowStorage> PossibleStorage(const PixMapLayout& layout, bool packed) {
+  static constexpr RowStorage kAsInMemory[] = {RowStorage::kUnpacked};
+  static constexpr RowStorage kShortRow[] = {RowStorage::kByteCounted, RowStorage::kUnpacked};
+  static constexpr RowStorage kByteFirst[] = {RowStorage::kByteCounted, RowStorage::kWordCounted};
+  static constexpr RowStorage kWordFirst[] = {RowStorage::kWordCounted, RowStorage::kByteCounted};
+  if (!packed || layout.packType == kUnpacked || layout.packType == kWithoutPadByte) {
+    return kAsInMemory;
+  }
+  // Short rows are documented as unpacked, yet some writers pack them; packed data that makes
+  // every row whole is no coincidence, while unpacked data can always be taken.
+  if (layout.rowBytes < kShortestPackedRow) return kShortRow;
+  return layout.rowBytes > kLongestRowWithByteCount ? std::span(kWordFirst) : std::span(kByteFirst);
 }
 
 }  // namespace
@@ -47,7 +58,7 @@ std::optional<PixMapLayout> ReadPixMapLayout(ByteReader& r) {
   layout.colours.fill(Rgb(0, 0, 0));
   const uint16_t rowBytes = r.U16BE();
   layout.isPixMap = (rowBytes & kPixMapFlag) != 0;
-  layout.rowBytes = rowBytes & kRowBytesMask;
+  layout.rowBytes = rowBytes & kLargestRowBytes;
   layout.bounds = ReadRect(r);
   if (layout.isPixMap) {
     r.Skip(2);  // version
@@ -57,7 +68,7 @@ std::optional<PixMapLayout> ReadPixMapLayout(ByteReader& r) {
     layout.pixelSize = r.U16BE();
     layout.cmpCount = r.U16BE();
     r.Skip(14);  // component size, plane bytes, colour table handle, reserved
-    if (layout.packType == kDefault) {
+    if (layout.packType == kDefaultPacking) {
       if (layout.pixelSize == 16) layout.packType = kByWords;
       if (layout.pixelSize == 32) layout.packType = kByComponent;
     }
@@ -72,78 +83,93 @@ bool ReadColourTable(ByteReader& r, PixMapLayout& layout) {
   const int count = r.I16BE() + 1;
   for (int i = 0; i < count && r.Ok(); ++i) {
     const uint16_t value = r.U16BE();
-    const uint8_t red = r.U16BE() >> 8;
-    const uint8_t green = r.U16BE() >> 8;
-    const uint8_t blue = r.U16BE() >> 8;
+    const uint8_t red = EightBits(r.U16BE());
+    const uint8_t green = EightBits(r.U16BE());
+    const uint8_t blue = EightBits(r.U16BE());
     const size_t index = (flags & kDeviceColourTable) ? size_t(i) : value;
     if (index < layout.colours.size()) layout.colours[index] = Rgb(red, green, blue);
   }
   return r.Ok();
 }
 
-PixelRows::PixelRows(const PixMapLayout& layout, bool packed) : layout_(layout) {
-  const int width = layout.bounds.Width();
-  packed_ = packed && layout.rowBytes >= kShortestPackedRow && layout.packType != kUnpacked &&
-            layout.packType != kWithoutPadByte;
-  planar_ = packed_ && layout.packType == kByComponent;
-  if (planar_) {
-    raw_.resize(size_t(width) * layout.cmpCount);
+PixelRows::PixelRows(const PixMapLayout& layout, RowStorage storage)
+    : layout_(layout), storage_(storage), length_(layout.rowBytes) {
+  const size_t width = layout.bounds.Width();
+  if (!layout.isPixMap) {
+    form_ = PixelForm::kBitMap;
+  } else if (IsIndexedSize(layout.pixelSize)) {
+    form_ = PixelForm::kIndexed;
+  } else if (layout.pixelSize == 16) {
+    form_ = PixelForm::kDirect16;
   } else if (layout.packType == kWithoutPadByte) {
-    raw_.resize(size_t(width) * 3);
+    form_ = PixelForm::kWithoutPadByte;
+    length_ = width * 3;
+  } else if (layout.packType == kByComponent && storage != RowStorage::kUnpacked) {
+    form_ = PixelForm::kPlanar;
+    length_ = width * layout.cmpCount;
   } else {
-    raw_.resize(layout.rowBytes);
+    form_ = PixelForm::kInterleaved32;
   }
+  if (storage != RowStorage::kUnpacked) unpacked_.resize(length_);
 }
 
-bool PixelRows::ReadRaw(ByteReader& r) {
-  if (!packed_) {
-    const auto bytes = r.Bytes(raw_.size());
-    std::copy(bytes.begin(), bytes.end(), raw_.begin());
+bool PixelRows::Next(ByteReader& r) {
+  if (storage_ == RowStorage::kUnpacked) {
+    row_ = r.Bytes(length_).data();
     return r.Ok();
   }
-  const size_t length = layout_.rowBytes > kLongestRowWithByteCount ? r.U16BE() : r.U8();
-  const auto packed = r.Bytes(length);
-  if (!r.Ok()) return false;
-  std::fill(raw_.begin(), raw_.end(), 0);
-  UnpackBits(packed, raw_, layout_.pixelSize == 16 ? 2 : 1);
+  const size_t count = storage_ == RowStorage::kWordCounted ? r.U16BE() : r.U8();
+  const auto packed = r.Bytes(count);
+  if (!r.Ok() || !UnpackBits(packed, unpacked_, form_ == PixelForm::kDirect16 ? 2 : 1)) {
+    return false;
+  }
+  row_ = unpacked_.data();
   return true;
 }
 
-bool PixelRows::Next(ByteReader& r, std::span<uint32_t> colours) {
-  if (!ReadRaw(r)) return false;
-  const uint8_t* raw = raw_.data();
-  const size_t width = colours.size();
-  if (!layout_.isPixMap) {
-    for (size_t x = 0; x < width; ++x) {
-      const bool set = (raw[x / 8] >> (7 - x % 8)) & 1;
-      colours[x] = set ? Rgb(0, 0, 0) : Rgb(255, 255, 255);
+uint32_t PixelRows::ColourAt(int x) const {
+  const size_t i = static_cast<size_t>(x);
+  switch (form_) {
+    case PixelForm::kBitMap:
+      return (row_[i / 8] >> (7 - i % 8)) & 1 ? Rgb(0, 0, 0) : Rgb(255, 255, 255);
+    case PixelForm::kIndexed: {
+      const int bits = layout_.pixelSize;
+      const size_t perByte = 8 / bits;
+      const int shift = 8 - bits * (int(i % perByte) + 1);
+      return layout_.colours[(row_[i / perByte] >> shift) & ((1u << bits) - 1)];
     }
-  } else if (IsIndexedSize(layout_.pixelSize)) {
-    const int bits = layout_.pixelSize;
-    const int perByte = 8 / bits;
-    const unsigned valueMask = (1u << bits) - 1;
-    for (size_t x = 0; x < width; ++x) {
-      const int shift = 8 - bits * (int(x % perByte) + 1);
-      colours[x] = layout_.colours[(raw[x / perByte] >> shift) & valueMask];
-    }
-  } else if (layout_.pixelSize == 16) {
-    for (size_t x = 0; x < width; ++x) {
-      const unsigned pixel = (unsigned{raw[2 * x]} << 8) | raw[2 * x + 1];
+    case PixelForm::kDirect16: {
+      const unsigned pixel = (unsigned{row_[2 * i]} << 8) | row_[2 * i + 1];
       auto expand = [](unsigned five) { return static_cast<uint8_t>((five << 3) | (five >> 2)); };
-      colours[x] = Rgb(expand((pixel >> 10) & 31), expand((pixel >> 5) & 31), expand(pixel & 31));
+      return Rgb(expand((pixel >> 10) & 31), expand((pixel >> 5) & 31), expand(pixel & 31));
     }
-  } else if (planar_) {
-    const uint8_t* red = raw + (layout_.cmpCount - 3) * width;
-    for (size_t x = 0; x < width; ++x) {
-      colours[x] = Rgb(red[x], red[x + width], red[x + 2 * width]);
+    case PixelForm::kPlanar: {
+      const size_t width = layout_.bounds.Width();
+      const uint8_t* red = row_ + (layout_.cmpCount - 3) * width;
+      return Rgb(red[i], red[i + width], red[i + 2 * width]);
     }
-  } else if (layout_.packType == kWithoutPadByte) {
-    for (size_t x = 0; x < width; ++x) colours[x] = Rgb(raw[3 * x], raw[3 * x + 1], raw[3 * x + 2]);
-  } else {
-    for (size_t x = 0; x < width; ++x)
-      colours[x] = Rgb(raw[4 * x + 1], raw[4 * x + 2], raw[4 * x + 3]);
+    case PixelForm::kWithoutPadByte:
+      return Rgb(row_[3 * i], row_[3 * i + 1], row_[3 * i + 2]);
+    case PixelForm::kInterleaved32:
+      return Rgb(row_[4 * i + 1], row_[4 * i + 2], row_[4 * i + 3]);
   }
-  return true;
+  return 0;
+}
+
+bool ReadPixelRows(ByteReader& r, const PixMapLayout& layout, bool packed,
+                   const std::function<void(int y, const PixelRows& row)>& takeRow) {
+  const int height = layout.bounds.Height();
+  for (const RowStorage storage : PossibleStorage(layout, packed)) {
+    ByteReader attempt = r;
+    PixelRows rows(layout, storage);
+    int y = 0;
+    while (y < height && rows.Next(attempt)) takeRow(y++, rows);
+    if (y == height) {
+      r = attempt;
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace orvessa::framework::pict

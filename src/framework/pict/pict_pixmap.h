@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -23,28 +24,44 @@ struct PixMapLayout {
 };
 
 // Reads rowBytes, bounds and, for a PixMap, its fields; from rowBytes on when the caller has
-// read the base address of a direct PixMap already. Null for a layout that cannot be decoded.
+// read the base address of a direct PixMap already. Null for a layout that cannot be decoded,
+// such as one whose rows are too short for its bounds.
 std::optional<PixMapLayout> ReadPixMapLayout(ByteReader& r);
 
 // Reads a colour table into layout.colours; false when it is cut short.
 bool ReadColourTable(ByteReader& r, PixMapLayout& layout);
 
-// Takes the rows of pixel data one after another from the reader and turns each into colours.
-// packed is false for data that is never packed (BitsRect); short rows are always unpacked.
+// How a row is stored: as it lies in memory, or packed after its length in a byte or a word.
+enum class RowStorage { kUnpacked, kByteCounted, kWordCounted };
+
+// One row of pixel data at a time, taken from the reader, whose pixels can then be looked up.
 class PixelRows {
  public:
-  PixelRows(const PixMapLayout& layout, bool packed);
+  PixelRows(const PixMapLayout& layout, RowStorage storage);
 
-  // The next row's colours, bounds.Width() of them; false when the data is cut short.
-  bool Next(ByteReader& r, std::span<uint32_t> colours);
+  // Takes the next row; false when it is cut short or its packed data does not make exactly
+  // one row. The work is bounded by the bytes the row takes from the reader.
+  bool Next(ByteReader& r);
+  // The colour of pixel x (0 = bounds.left) of the row taken last.
+  uint32_t ColourAt(int x) const;
 
  private:
-  bool ReadRaw(ByteReader& r);
+  enum class PixelForm { kBitMap, kIndexed, kDirect16, kPlanar, kWithoutPadByte, kInterleaved32 };
 
   const PixMapLayout& layout_;
-  bool packed_;
-  bool planar_ = false;
-  std::vector<uint8_t> raw_;
+  RowStorage storage_;
+  PixelForm form_;
+  size_t length_;  // of the row as it lies in memory
+  std::vector<uint8_t> unpacked_;
+  const uint8_t* row_ = nullptr;
 };
+
+// Reads the pixel data of a pixmap, handing each row to takeRow (y, 0 = bounds.top). packed is
+// false for data that is never packed (BitsRect). Writers disagree on whether short rows are
+// packed and on where rows switch from byte to word lengths, so each storage the row length
+// allows is tried, the documented one first, until one makes every row whole; rows taken under
+// a storage that then fails are taken again. False when none does.
+bool ReadPixelRows(ByteReader& r, const PixMapLayout& layout, bool packed,
+                   const std::function<void(int y, const PixelRows& row)>& takeRow);
 
 }  // namespace orvessa::framework::pict

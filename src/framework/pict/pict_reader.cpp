@@ -3,11 +3,11 @@
 #include <climits>
 #include <cmath>
 #include <optional>
-#include <vector>
 
 #include "framework/byte_reader.h"
 #include "framework/jpeg/jpeg_decoder.h"
 #include "framework/pict/pict_canvas.h"
+#include "framework/pict/pict_format.h"
 #include "framework/pict/pict_opcodes.h"
 #include "framework/pict/pict_pixmap.h"
 #include "framework/pict/pict_quicktime.h"
@@ -20,8 +20,6 @@ namespace {
 using pict::PictCanvas;
 using pict::PictRect;
 
-constexpr size_t kFileHeaderSize = 512;
-constexpr int16_t kExtendedHeaderVersion = -2;
 constexpr PictRect kEverywhere{INT_MIN, INT_MIN, INT_MAX, INT_MAX};
 
 // Where the picture starts and its version: after the size word and the frame comes the
@@ -32,7 +30,7 @@ struct PictureStart {
 };
 
 std::optional<PictureStart> FindPictureStart(std::span<const uint8_t> bytes) {
-  for (const size_t offset : {kFileHeaderSize, size_t{0}}) {
+  for (const size_t offset : {pict::kFileHeaderSize, size_t{0}}) {
     if (bytes.size() < offset + 14) continue;
     const uint8_t* v = bytes.data() + offset + 10;
     if (v[0] == 0x11 && v[1] == 0x01) return PictureStart{offset, 1};
@@ -96,7 +94,7 @@ class PictDecoder {
     r_.Skip(10);  // reserved, resolutions
     const PictRect source = pict::ReadRect(r_);
     r_.Skip(4);
-    if (version == kExtendedHeaderVersion && !source.IsEmpty() && !canvas_) frame_ = source;
+    if (version == pict::kExtendedHeaderVersion && !source.IsEmpty() && !canvas_) frame_ = source;
     return r_.Ok();
   }
 
@@ -125,14 +123,10 @@ class PictDecoder {
     if (!r_.Ok()) return false;
 
     const bool packed = op != pict::kBitsRect && op != pict::kBitsRegion;
-    pict::PixelRows rows(*layout, packed);
     PictCanvas::Placement placement(Canvas(), layout->bounds, source, destination, clip);
-    std::vector<uint32_t> colours(layout->bounds.Width());
-    for (int y = 0; y < layout->bounds.Height(); ++y) {
-      if (!rows.Next(r_, colours)) return false;
-      placement.PaintRow(y, colours);
-    }
-    return true;
+    return pict::ReadPixelRows(r_, *layout, packed, [&](int y, const pict::PixelRows& row) {
+      placement.PaintRow(y, [&row](int x) { return row.ColourAt(x); });
+    });
   }
 
   // Content in a codec other than JPEG, or a JPEG that does not decode, draws nothing.
@@ -156,7 +150,8 @@ class PictDecoder {
     }
     PictCanvas::Placement placement(Canvas(), image, image, destination, kEverywhere);
     for (int y = 0; y < image.bottom; ++y) {
-      placement.PaintRow(y, std::span(jpeg.Row(y), size_t(image.right)));
+      const uint32_t* row = jpeg.Row(y);
+      placement.PaintRow(y, [row](int x) { return row[x]; });
     }
     return true;
   }

@@ -7,36 +7,31 @@
 #include "framework/atomic_file.h"
 #include "framework/byte_writer.h"
 #include "framework/pict/packbits.h"
-#include "framework/pict/pict_opcodes.h"
+#include "framework/pict/pict_format.h"
 
 namespace orvessa::framework {
 
 namespace {
 
 constexpr int kLargestCoordinate = 32767;
-// A PixMap's row may hold at most 0x3fff bytes.
-constexpr int kWidestBand = 0x3fff / 4;
+constexpr int kWidestBand = pict::kLargestRowBytes / 4;
 constexpr uint32_t k72Dpi = 72 << 16;
-constexpr uint16_t kPixMapFlag = 0x8000;
-constexpr uint16_t kPackByComponent = 4;
 constexpr uint16_t kDirectPixels = 16;
 constexpr uint16_t kSourceCopy = 0;
 constexpr uint32_t kBaseAddress = 0xff;
-constexpr int kShortestPackedRow = 8;
-constexpr int kLongestRowWithByteCount = 250;
 
 void PutRect(ByteWriter& w, int top, int left, int bottom, int right) {
   for (int value : {top, left, bottom, right}) w.U16BE(static_cast<uint16_t>(value));
 }
 
 void PutPictureStart(ByteWriter& w, int width, int height) {
-  w.Zeros(512);
+  w.Zeros(pict::kFileHeaderSize);
   w.U16BE(0);  // size, filled in at the end
   PutRect(w, 0, 0, height, width);
   w.U16BE(pict::kVersion);
-  w.U16BE(0x02ff);
+  w.U16BE(pict::kVersion2);
   w.U16BE(pict::kHeader);
-  w.U16BE(0xfffe);  // extended version 2
+  w.U16BE(static_cast<uint16_t>(pict::kExtendedHeaderVersion));
   w.U16BE(0);
   w.U32BE(k72Dpi);
   w.U32BE(k72Dpi);
@@ -50,10 +45,10 @@ void PutPictureStart(ByteWriter& w, int width, int height) {
 void PutBandStart(ByteWriter& w, int left, int right, int height) {
   w.U16BE(pict::kDirectBitsRect);
   w.U32BE(kBaseAddress);
-  w.U16BE(static_cast<uint16_t>((right - left) * 4) | kPixMapFlag);
+  w.U16BE(static_cast<uint16_t>((right - left) * 4) | pict::kPixMapFlag);
   PutRect(w, 0, left, height, right);
   w.U16BE(0);  // version
-  w.U16BE(kPackByComponent);
+  w.U16BE(pict::kByComponent);
   w.U32BE(0);  // packed size
   w.U32BE(k72Dpi);
   w.U32BE(k72Dpi);
@@ -75,7 +70,7 @@ void PutBandStart(ByteWriter& w, int left, int right, int height) {
 void PutBandRow(ByteWriter& w, const uint32_t* pixels, int width, std::vector<uint8_t>& planes,
                 std::vector<uint8_t>& packed) {
   const int rowBytes = width * 4;
-  if (rowBytes < kShortestPackedRow) {
+  if (rowBytes < pict::kShortestPackedRow) {
     for (int x = 0; x < width; ++x) w.U32BE(pixels[x] | 0xff000000u);
     return;
   }
@@ -88,7 +83,7 @@ void PutBandRow(ByteWriter& w, const uint32_t* pixels, int width, std::vector<ui
   }
   packed.clear();
   pict::PackBits(planes, packed);
-  if (rowBytes > kLongestRowWithByteCount) {
+  if (rowBytes > pict::kLongestRowWithByteCount) {
     w.U16BE(static_cast<uint16_t>(packed.size()));
   } else {
     w.U8(static_cast<uint8_t>(packed.size()));
@@ -133,8 +128,10 @@ bool WritePict(const Picture& picture, const std::filesystem::path& target) {
 
   // The size field keeps only the low 16 bits of the picture's length, as is customary.
   ByteWriter size;
-  size.U16BE(static_cast<uint16_t>(written - 512));
-  if (std::fseek(file.Stream(), 512, SEEK_SET) != 0 || !Flush(size, file, written)) return false;
+  size.U16BE(static_cast<uint16_t>(written - pict::kFileHeaderSize));
+  if (std::fseek(file.Stream(), pict::kFileHeaderSize, SEEK_SET) != 0 ||
+      !Flush(size, file, written))
+    return false;
   return file.Commit();
 }
 

@@ -14,13 +14,20 @@ bool ImageMagickInstalled() {
          probe.exitCode() == 0;
 }
 
+bool RunImageMagick(const QStringList& arguments) {
+  QProcess convert;
+  convert.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  convert.start("convert", arguments);
+  return convert.waitForFinished(120000) && convert.exitStatus() == QProcess::NormalExit &&
+         convert.exitCode() == 0;
+}
+
 framework::Picture ReadWithImageMagick(const std::filesystem::path& file) {
   QTemporaryDir folder;
   const QString converted = folder.filePath("converted.ppm");
-  QProcess convert;
-  convert.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  convert.start("convert", {QString::fromStdString(file.native()) + "[0]", "ppm:" + converted});
-  if (!convert.waitForFinished(60000) || convert.exitCode() != 0) return {};
+  if (!RunImageMagick({QString::fromStdString(file.native()) + "[0]", "ppm:" + converted})) {
+    return {};
+  }
   return ReadPnmFile(converted.toStdString());
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <filesystem>
 
 #include "framework/picture.h"
@@ -7,6 +8,9 @@
 namespace orvessa::test {
 
 bool ImageMagickInstalled();
+
+// Runs `convert` with these arguments; true when it ends well.
+bool RunImageMagick(const QStringList& arguments);
 
 // The picture as ImageMagick's `convert` decodes the file: a second opinion on what our writers
 // write. Null when convert refuses the file.

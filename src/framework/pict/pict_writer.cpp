@@ -19,6 +19,9 @@ constexpr uint32_t k72Dpi = 72 << 16;
 constexpr uint16_t kDirectPixels = 16;
 constexpr uint16_t kSourceCopy = 0;
 constexpr uint32_t kBaseAddress = 0xff;
+// Some readers take a packed row's length as a word from rowBytes over this on, not from
+// kLongestRowWithByteCount on.
+constexpr int kEarliestWordCount = 200;
 
 void PutRect(ByteWriter& w, int top, int left, int bottom, int right) {
   for (int value : {top, left, bottom, right}) w.U16BE(static_cast<uint16_t>(value));
@@ -42,10 +45,21 @@ void PutPictureStart(ByteWriter& w, int width, int height) {
   PutRect(w, 0, 0, height, width);
 }
 
+// A band's rowBytes: its row's bytes, except where readers disagree on how a row's length is
+// stored. There rowBytes is padded past the point where every reader takes it as a word; the
+// padding is never stored, as rows are stored as planes of the band's width.
+int RowBytes(int width) {
+  const int rowBytes = width * 4;
+  if (rowBytes > kEarliestWordCount && rowBytes <= pict::kLongestRowWithByteCount) {
+    return pict::kLongestRowWithByteCount + 2;
+  }
+  return rowBytes;
+}
+
 void PutBandStart(ByteWriter& w, int left, int right, int height) {
   w.U16BE(pict::kDirectBitsRect);
   w.U32BE(kBaseAddress);
-  w.U16BE(static_cast<uint16_t>((right - left) * 4) | pict::kPixMapFlag);
+  w.U16BE(static_cast<uint16_t>(RowBytes(right - left)) | pict::kPixMapFlag);
   PutRect(w, 0, left, height, right);
   w.U16BE(0);  // version
   w.U16BE(pict::kByComponent);
@@ -69,7 +83,7 @@ void PutBandStart(ByteWriter& w, int left, int right, int height) {
 // opaque, readers that take such a row as planes see the same colour as those that do not.
 void PutBandRow(ByteWriter& w, const uint32_t* pixels, int width, std::vector<uint8_t>& planes,
                 std::vector<uint8_t>& packed) {
-  const int rowBytes = width * 4;
+  const int rowBytes = RowBytes(width);
   if (rowBytes < pict::kShortestPackedRow) {
     for (int x = 0; x < width; ++x) w.U32BE(pixels[x] | 0xff000000u);
     return;

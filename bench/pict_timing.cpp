@@ -1,11 +1,13 @@
 // CPU time of reading hostile PICTs of 0.5, 2 and 4 MB, against reading an ordinary PICT of the
-// same size (a noisy picture as our writer writes it):
+// same size (a noisy picture as our writer writes it), after the memory the writer adds to a
+// large picture:
 //
 //   build/bench/orvessa-pict-timing
 //
 // Each hostile kind is a file that once made the reader work far beyond what it holds. The goal
 // is every file read or refused within a second of CPU; the ratio shows the cost against an
 // ordinary file of the same size read in the same run.
+#include <sys/resource.h>
 #include <time.h>
 
 #include <cstdint>
@@ -159,6 +161,31 @@ std::vector<uint8_t> OrdinaryPict(size_t size, const std::filesystem::path& fold
   return bytes;
 }
 
+double PeakResidentMegabytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return double(usage.ru_maxrss) / 1024;
+}
+
+// The writer writes row by row: beyond the picture it should need a few MB at most.
+void ReportWriterMemory(const std::filesystem::path& folder) {
+  constexpr int kSide = 6000;
+  Picture picture(kSide, kSide);
+  std::mt19937 noise(11);
+  for (int y = 0; y < kSide; ++y) {
+    for (int x = 0; x < kSide; ++x) picture.Row(y)[x] = noise() | 0xff000000u;
+  }
+  const double before = PeakResidentMegabytes();
+  const bool written = orvessa::framework::WritePict(picture, folder / "large.pct");
+  const double after = PeakResidentMegabytes();
+  std::printf(
+      "writer: %dx%d picture of %.0f MB %s; peak resident %.0f MB before, %.0f MB after "
+      "(+%.1f MB)\n\n",
+      kSide, kSide, double(kSide) * kSide * 4 / (1024 * 1024), written ? "written" : "NOT WRITTEN",
+      before, after, after - before);
+  std::filesystem::remove(folder / "large.pct");
+}
+
 struct Timing {
   double seconds;
   bool read;
@@ -175,6 +202,7 @@ Timing TimeRead(const std::vector<uint8_t>& bytes) {
 int main() {
   const auto folder = std::filesystem::temp_directory_path() / "orvessa-pict-timing";
   std::filesystem::create_directories(folder);
+  ReportWriterMemory(folder);
   const struct {
     const char* name;
     std::vector<uint8_t> (*make)(size_t);

@@ -2,7 +2,7 @@
 
 #include "engine/conversion_engine.h"
 #include "engine/file_names.h"
-#include "framework/text_functions.h"
+#include "framework/text/text_functions.h"
 
 namespace orvessa::engine {
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "framework/text_functions.h"
+#include "framework/text/text_functions.h"
 
 namespace orvessa::engine {
 

@@ -2,7 +2,7 @@
 
 #include "framework/exceptions.h"
 #include "framework/scaled_drawing.h"
-#include "framework/text_functions.h"
+#include "framework/text/text_functions.h"
 
 namespace orvessa::engine {
 

@@ -2,7 +2,7 @@
 #include "engine/file_names.h"
 #include "framework/exceptions.h"
 #include "framework/picture_file.h"
-#include "framework/text_functions.h"
+#include "framework/text/text_functions.h"
 #include "kit/operation_table.h"
 
 namespace orvessa::engine {

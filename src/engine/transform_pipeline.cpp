@@ -1,7 +1,7 @@
 #include "engine/conversion_engine.h"
 #include "engine/image_size_class.h"
 #include "framework/exceptions.h"
-#include "framework/text_functions.h"
+#include "framework/text/text_functions.h"
 #include "kit/operation_table.h"
 
 namespace orvessa::engine {

@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "framework/text_functions.h"
+#include "framework/text/text_functions.h"
 #include "support/temp_folder.h"
 #include "support/test_paths.h"
 

@@ -1,4 +1,4 @@
-#include "framework/text_functions.h"
+#include "framework/text/text_functions.h"
 
 #include <gtest/gtest.h>
 

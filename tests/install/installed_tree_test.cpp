@@ -9,8 +9,8 @@
 #include <string>
 
 #include "dialogs/program_icon.h"
+#include "support/dialogs/resources_fixture.h"
 #include "support/temp_folder.h"
-#include "support/test_paths.h"
 
 namespace orvessa::test {
 namespace {
@@ -75,11 +75,10 @@ TEST_F(InstalledTreeTest, HoldsTheProgramAndItsPictures) {
   const fs::path program = Installed("bin/orvessa");
   ASSERT_TRUE(fs::is_regular_file(program));
   EXPECT_NE(fs::status(program).permissions() & fs::perms::owner_exec, fs::perms::none);
-  const fs::path committed = fs::path(ORVESSA_TEST_DATA).parent_path().parent_path() / "resources";
   for (const char* picture : {"Ordner.PNG", "TrafficCone.PNG", "about.png"}) {
     const fs::path installed = Installed("share/orvessa/resources") / picture;
     ASSERT_TRUE(fs::is_regular_file(installed)) << picture;
-    EXPECT_EQ(ReadFileBytes(installed), ReadFileBytes(committed / picture)) << picture;
+    EXPECT_EQ(ReadFileBytes(installed), ReadFileBytes(CommittedResources() / picture)) << picture;
   }
 }
 

@@ -59,8 +59,9 @@ class PixelRows {
 // Reads the pixel data of a pixmap, handing each row to takeRow (y, 0 = bounds.top). packed is
 // false for data that is never packed (BitsRect). Writers disagree on whether short rows are
 // packed and on where rows switch from byte to word lengths, so each storage the row length
-// allows is tried, the documented one first, until one makes every row whole; rows taken under
-// a storage that then fails are taken again. False when none does.
+// allows is tried, the documented length first (packed first for short rows, since unpacked
+// rows are always whole), until one makes every row whole; rows taken under a storage that
+// then fails are taken again. False when none does.
 bool ReadPixelRows(ByteReader& r, const PixMapLayout& layout, bool packed,
                    const std::function<void(int y, const PixelRows& row)>& takeRow);
 

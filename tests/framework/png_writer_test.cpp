@@ -7,6 +7,7 @@
 #include <zlib.h>
 
 #include <QImage>
+#include <QImageReader>
 #include <QString>
 #include <algorithm>
 #include <csignal>
@@ -49,6 +50,7 @@ Picture GreyPicture(int width, int height) {
 
 // Qt's own decoder as the judge of what was written.
 void ExpectQtReadsTheSamePixels(const fs::path& file, const Picture& picture) {
+  QImageReader::setAllocationLimit(512);  // megabytes: room for the largest pictures written here
   QImage image(QString::fromStdString(file.string()));
   ASSERT_FALSE(image.isNull()) << file;
   image = image.convertToFormat(QImage::Format_RGB32);
@@ -89,13 +91,21 @@ TEST(PngWriterTest, WritesAnAllGreyPictureAsGreyWithTheSamePixels) {
   ASSERT_TRUE(WritePng(picture, temp / "grey.png"));
   EXPECT_EQ(ColourType(temp / "grey.png"), 0);
   ExpectQtReadsTheSamePixels(temp / "grey.png", picture);
+}
 
-  // One pixel off grey, the last one, keeps the picture RGB.
-  Picture almost = GreyPicture(257, 129);
-  almost.Row(128)[256] = Rgb(5, 5, 6);
-  ASSERT_TRUE(WritePng(almost, temp / "almost.png"));
-  EXPECT_EQ(ColourType(temp / "almost.png"), 2);
-  ExpectQtReadsTheSamePixels(temp / "almost.png", almost);
+TEST(PngWriterTest, OnePixelOffGreyInAnyChannelKeepsThePictureRgb) {
+  TempFolder temp;
+  // Each channel in turn differs from the two others, which are equal: a check that compares
+  // only some pairs of channels writes one of these grey and loses a colour.
+  const uint32_t offGrey[] = {Rgb(5, 5, 6), Rgb(5, 6, 5), Rgb(6, 5, 5)};
+  for (const uint32_t pixel : offGrey) {
+    SCOPED_TRACE(testing::Message() << std::hex << pixel);
+    Picture almost = GreyPicture(257, 129);
+    almost.Row(128)[256] = pixel;
+    ASSERT_TRUE(WritePng(almost, temp / "almost.png"));
+    EXPECT_EQ(ColourType(temp / "almost.png"), 2);
+    ExpectQtReadsTheSamePixels(temp / "almost.png", almost);
+  }
 }
 
 uint32_t BigEndian(const std::string& bytes, size_t at) {
@@ -135,10 +145,13 @@ ParsedPng Parse(const fs::path& file) {
   return parsed;
 }
 
+// Pictures whose filtered image data passes 32 MB stream through another compressor, row by row;
+// the file must not tell the two apart.
 TEST(PngWriterTest, EveryChunkCarriesItsChecksumAndTheRowsFillTheImageData) {
   TempFolder temp;
-  const struct { int w, h; } sizes[] = {{1, 1}, {257, 129}, {700, 600}};
+  const struct { int w, h; } sizes[] = {{1, 1}, {257, 129}, {700, 600}, {3300, 3400}};
   for (auto s : sizes) {
+    SCOPED_TRACE(testing::Message() << s.w << "x" << s.h);
     const Picture picture = RandomPicture(s.w, s.h, 11);
     ASSERT_TRUE(WritePng(picture, temp / "out.png"));
     const ParsedPng parsed = Parse(temp / "out.png");
@@ -148,7 +161,16 @@ TEST(PngWriterTest, EveryChunkCarriesItsChecksumAndTheRowsFillTheImageData) {
     for (size_t i = 1; i + 1 < parsed.chunkTypes.size(); ++i)
       EXPECT_EQ(parsed.chunkTypes[i], "IDAT");
     EXPECT_EQ(parsed.imageData.size(), size_t(s.h) * (1 + size_t(s.w) * 3));
+    ExpectQtReadsTheSamePixels(temp / "out.png", picture);
   }
+}
+
+TEST(PngWriterTest, AGreyPictureTooLargeToDeflateWholeStaysGreyAndExact) {
+  TempFolder temp;
+  const Picture picture = GreyPicture(6000, 5600);
+  ASSERT_TRUE(WritePng(picture, temp / "grey.png"));
+  EXPECT_EQ(ColourType(temp / "grey.png"), 0);
+  ExpectQtReadsTheSamePixels(temp / "grey.png", picture);
 }
 
 int Paeth(int left, int up, int upLeft) {

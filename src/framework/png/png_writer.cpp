@@ -1,16 +1,18 @@
 #include "framework/png/png_writer.h"
 
 #include <libdeflate.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <span>
 #include <vector>
 
 #include "framework/atomic_file.h"
 #include "framework/png/png_format.h"
 #include "framework/png/png_row_filter.h"
+#include "framework/zlib_compressor.h"
 
 namespace orvessa::framework {
 
@@ -22,6 +24,12 @@ namespace {
 // level 7 (ImageMagick's default) 34.9% in 1.4 s. Level 2 keeps the files within a few percent
 // of those other converters write.
 constexpr int kCompressionLevel = 2;
+// libdeflate compresses only what it holds whole in memory: the filtered image and room for its
+// stream, beside the picture. Beyond this size the image data streams through zlib instead, row
+// by row, so that a picture of a gigapixel needs no more than a row and a chunk besides. zlib's
+// run-length strategy comes within about 5% of libdeflate's size at about 1.3 times its time;
+// zlib's ordinary level 1 is slower still and 10% larger.
+constexpr std::size_t kMostImageDataDeflatedWhole = std::size_t{32} << 20;
 // The compressed stream is split into chunks of this size, as other writers do.
 constexpr std::size_t kDataChunkBytes = std::size_t{1} << 20;
 
@@ -37,51 +45,53 @@ bool IsGrey(const Picture& picture) {
   return true;
 }
 
-void PackRow(const uint32_t* row, int width, bool grey, uint8_t* out) {
-  if (grey) {
-    for (int x = 0; x < width; ++x) out[x] = Blue(row[x]);
-    return;
-  }
-  for (int x = 0; x < width; ++x, out += 3) {
-    out[0] = Red(row[x]);
-    out[1] = Green(row[x]);
-    out[2] = Blue(row[x]);
-  }
-}
+// The picture's rows as PNG stores them before compression, one after another from the top:
+// each packed to grey or RGB bytes, then preceded by its filter type and filtered.
+class FilteredRows {
+ public:
+  FilteredRows(const Picture& picture, bool grey)
+      : picture_(picture),
+        grey_(grey),
+        bytesPerPixel_(grey ? 1 : 3),
+        rowBytes_(std::size_t(picture.Width()) * bytesPerPixel_),
+        row_(rowBytes_),
+        previous_(rowBytes_) {}
 
-// The image data as PNG stores it before compression: each row packed to grey or RGB bytes,
-// then preceded by its filter type and filtered.
-std::vector<uint8_t> FilteredImage(const Picture& picture, bool grey) {
-  const int width = picture.Width();
-  const std::size_t bytesPerPixel = grey ? 1 : 3;
-  const std::size_t rowBytes = std::size_t(width) * bytesPerPixel;
-  std::vector<uint8_t> filtered((rowBytes + 1) * std::size_t(picture.Height()));
-  std::vector<uint8_t> row(rowBytes), previous(rowBytes);
-  for (int y = 0; y < picture.Height(); ++y) {
-    PackRow(picture.Row(y), width, grey, row.data());
-    FilterRowAdaptively(row.data(), y == 0 ? nullptr : previous.data(), rowBytes, bytesPerPixel,
-                        &filtered[(rowBytes + 1) * std::size_t(y)]);
-    row.swap(previous);
-  }
-  return filtered;
-}
+  std::size_t RowBytes() const { return rowBytes_ + 1; }
+  std::size_t ImageBytes() const { return RowBytes() * std::size_t(picture_.Height()); }
+  int Count() const { return picture_.Height(); }
 
-struct CompressorDeleter {
-  void operator()(libdeflate_compressor* compressor) const {
-    libdeflate_free_compressor(compressor);
+  // Writes the next row's RowBytes() bytes to `out`.
+  void Next(uint8_t* out) {
+    Pack(picture_.Row(next_));
+    FilterRowAdaptively(row_.data(), next_ == 0 ? nullptr : previous_.data(), rowBytes_,
+                        bytesPerPixel_, out);
+    row_.swap(previous_);
+    ++next_;
   }
+
+ private:
+  void Pack(const uint32_t* pixels) {
+    uint8_t* out = row_.data();
+    const int width = picture_.Width();
+    if (grey_) {
+      for (int x = 0; x < width; ++x) out[x] = Blue(pixels[x]);
+      return;
+    }
+    for (int x = 0; x < width; ++x, out += 3) {
+      out[0] = Red(pixels[x]);
+      out[1] = Green(pixels[x]);
+      out[2] = Blue(pixels[x]);
+    }
+  }
+
+  const Picture& picture_;
+  const bool grey_;
+  const std::size_t bytesPerPixel_;
+  const std::size_t rowBytes_;
+  std::vector<uint8_t> row_, previous_;
+  int next_ = 0;
 };
-
-// The zlib stream of the filtered image; empty when it cannot be made.
-std::vector<uint8_t> Compressed(std::vector<uint8_t> filtered) {
-  const std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor(
-      libdeflate_alloc_compressor(kCompressionLevel));
-  if (!compressor) return {};
-  std::vector<uint8_t> stream(libdeflate_zlib_compress_bound(compressor.get(), filtered.size()));
-  stream.resize(libdeflate_zlib_compress(compressor.get(), filtered.data(), filtered.size(),
-                                         stream.data(), stream.size()));
-  return stream;
-}
 
 void PutBigEndian(uint32_t value, uint8_t* out) {
   out[0] = uint8_t(value >> 24);
@@ -103,22 +113,81 @@ bool WriteChunk(std::FILE* out, const char (&type)[5], std::span<const uint8_t> 
          std::fwrite(crc, 1, 4, out) == 4;
 }
 
-bool WriteFile(std::FILE* out, int width, int height, bool grey, std::span<const uint8_t> stream) {
+bool WriteHeader(std::FILE* out, const Picture& picture, bool grey) {
   uint8_t header[png::kHeaderBytes] = {};
-  PutBigEndian(uint32_t(width), header);
-  PutBigEndian(uint32_t(height), header + 4);
+  PutBigEndian(uint32_t(picture.Width()), header);
+  PutBigEndian(uint32_t(picture.Height()), header + 4);
   header[8] = 8;  // bits per sample; compression, filter method and interlace stay 0
   header[9] = grey ? png::kColourGrey : png::kColourRgb;
-  if (std::fwrite(png::kSignature.data(), 1, png::kSignature.size(), out) !=
-          png::kSignature.size() ||
-      !WriteChunk(out, "IHDR", header)) {
-    return false;
-  }
-  for (std::size_t at = 0; at < stream.size(); at += kDataChunkBytes) {
-    if (!WriteChunk(out, "IDAT", stream.subspan(at, std::min(kDataChunkBytes, stream.size() - at))))
+  return std::fwrite(png::kSignature.data(), 1, png::kSignature.size(), out) ==
+             png::kSignature.size() &&
+         WriteChunk(out, "IHDR", header);
+}
+
+bool WriteImageDataDeflatedWhole(std::FILE* out, FilteredRows& rows) {
+  std::vector<uint8_t> filtered(rows.ImageBytes());
+  for (int y = 0; y < rows.Count(); ++y) rows.Next(&filtered[rows.RowBytes() * std::size_t(y)]);
+  const ZlibCompressor compressor(kCompressionLevel);
+  if (!compressor) return false;
+  std::vector<uint8_t> stream(compressor.Bound(filtered.size()));
+  stream.resize(compressor.Compress(filtered, stream));
+  if (stream.empty()) return false;
+  const std::span<const uint8_t> data(stream);
+  for (std::size_t at = 0; at < data.size(); at += kDataChunkBytes) {
+    if (!WriteChunk(out, "IDAT", data.subspan(at, std::min(kDataChunkBytes, data.size() - at))))
       return false;
   }
-  return WriteChunk(out, "IEND", {});
+  return true;
+}
+
+class ZlibStream {
+ public:
+  ZlibStream() { ready_ = deflateInit2(&stream_, 1, Z_DEFLATED, 15, 8, Z_RLE) == Z_OK; }
+  ~ZlibStream() {
+    if (ready_) deflateEnd(&stream_);
+  }
+  ZlibStream(const ZlibStream&) = delete;
+  ZlibStream& operator=(const ZlibStream&) = delete;
+
+  explicit operator bool() const { return ready_; }
+  z_stream* operator->() { return &stream_; }
+  z_stream* get() { return &stream_; }
+
+ private:
+  z_stream stream_{};
+  bool ready_ = false;
+};
+
+bool WriteImageDataStreamed(std::FILE* out, FilteredRows& rows) {
+  ZlibStream stream;
+  if (!stream) return false;
+  std::vector<uint8_t> row(rows.RowBytes());
+  std::vector<uint8_t> chunk(kDataChunkBytes);
+  stream->next_out = chunk.data();
+  stream->avail_out = uInt(chunk.size());
+  // Deflates the input given until zlib has taken it all (and, finishing, ended the stream),
+  // writing each chunk as it fills and the last one when the stream ends.
+  auto deflateInput = [&](int flush) {
+    int status = Z_OK;
+    do {
+      status = deflate(stream.get(), flush);
+      if (status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR) return false;
+      if (stream->avail_out == 0 || status == Z_STREAM_END) {
+        const std::size_t filled = chunk.size() - stream->avail_out;
+        if (!WriteChunk(out, "IDAT", std::span(chunk).first(filled))) return false;
+        stream->next_out = chunk.data();
+        stream->avail_out = uInt(chunk.size());
+      }
+    } while (flush == Z_FINISH ? status != Z_STREAM_END : stream->avail_in > 0);
+    return true;
+  };
+  for (int y = 0; y < rows.Count(); ++y) {
+    rows.Next(row.data());
+    stream->next_in = row.data();
+    stream->avail_in = uInt(row.size());
+    if (!deflateInput(Z_NO_FLUSH)) return false;
+  }
+  return deflateInput(Z_FINISH);
 }
 
 }  // namespace
@@ -128,9 +197,14 @@ bool WritePng(const Picture& picture, const std::filesystem::path& target) {
   AtomicFile file(target);
   if (!file.IsOpen()) return false;
   const bool grey = IsGrey(picture);
-  const std::vector<uint8_t> stream = Compressed(FilteredImage(picture, grey));
-  if (stream.empty()) return false;
-  return WriteFile(file.Stream(), picture.Width(), picture.Height(), grey, stream) && file.Commit();
+  FilteredRows rows(picture, grey);
+  std::FILE* out = file.Stream();
+  const bool written =
+      WriteHeader(out, picture, grey) &&
+      (rows.ImageBytes() <= kMostImageDataDeflatedWhole ? WriteImageDataDeflatedWhole(out, rows)
+                                                        : WriteImageDataStreamed(out, rows)) &&
+      WriteChunk(out, "IEND", {});
+  return written && file.Commit();
 }
 
 }  // namespace orvessa::framework

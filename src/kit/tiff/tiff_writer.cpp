@@ -1,14 +1,15 @@
 #include "kit/tiff/tiff_writer.h"
 
-#include <libdeflate.h>
 #include <tiffio.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
+#include "framework/zlib_compressor.h"
 #include "kit/tiff/tiff_diagnostics.h"
 #include "kit/tiff/tiff_handle.h"
 
@@ -53,38 +54,30 @@ void PackPredictedRgb(const uint32_t* row, int width, uint8_t* out) {
   }
 }
 
-struct CompressorDeleter {
-  void operator()(libdeflate_compressor* compressor) const {
-    libdeflate_free_compressor(compressor);
-  }
-};
-
 // Each strip is compressed here and handed to libtiff as it is to be stored.
 bool WriteStrips(TIFF* tif, const Picture& picture, int rowsPerStrip) {
-  const std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor(
-      libdeflate_alloc_compressor(kDeflateLevel));
+  const framework::ZlibCompressor compressor(kDeflateLevel);
   if (!compressor) return false;
   const int width = picture.Width();
   const int64_t rowBytes = int64_t{width} * kSamplesPerPixel;
   const auto stripBytes = static_cast<size_t>(rowBytes * rowsPerStrip);
   std::vector<uint8_t> strip(stripBytes);
-  std::vector<uint8_t> packed(libdeflate_zlib_compress_bound(compressor.get(), stripBytes));
+  std::vector<uint8_t> packed(compressor.Bound(stripBytes));
   uint32_t index = 0;
   for (int top = 0; top < picture.Height(); top += rowsPerStrip, ++index) {
     const int rows = std::min(rowsPerStrip, picture.Height() - top);
     for (int y = 0; y < rows; ++y) {
       PackPredictedRgb(picture.Row(top + y), width, &strip[static_cast<size_t>(y * rowBytes)]);
     }
-    const size_t size = libdeflate_zlib_compress(compressor.get(), strip.data(),
-                                                 static_cast<size_t>(rowBytes * rows),
-                                                 packed.data(), packed.size());
+    const size_t size =
+        compressor.Compress(std::span(strip).first(static_cast<size_t>(rowBytes * rows)), packed);
     if (size == 0 || TIFFWriteRawStrip(tif, index, packed.data(), static_cast<tmsize_t>(size)) < 0)
       return false;
   }
   return true;
 }
 
-bool WriteTiff(int fd, const Picture& picture) {
+bool WriteTiffInto(int fd, const Picture& picture) {
   TiffDiagnostics diagnostics;
   TiffHandle tif(TIFFFdOpenExt(fd, "", "w", diagnostics.Options()));
   if (!tif) {
@@ -121,7 +114,14 @@ bool TiffWriter::WriteRGB() {
   if (!output || picture_.IsNull()) return false;
   // libtiff closes the descriptor it is given; the temporary's own stays for Commit().
   const int fd = ::dup(::fileno(output->Stream()));
-  return fd >= 0 && WriteTiff(fd, picture_) && output->Commit();
+  return fd >= 0 && WriteTiffInto(fd, picture_) && output->Commit();
+}
+
+bool WriteTiff(const Picture& picture, const std::filesystem::path& target) {
+  TiffWriter writer;
+  if (!writer.Create(framework::FolderItem(target))) return false;
+  writer.Pict(picture);
+  return writer.WriteRGB();
 }
 
 std::unique_ptr<TiffPictureWriter> NewTiffWriter() {

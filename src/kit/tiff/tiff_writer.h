@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 
 #include "framework/atomic_file.h"
@@ -22,5 +23,8 @@ class TiffWriter final : public TiffPictureWriter {
 };
 
 std::unique_ptr<TiffPictureWriter> NewTiffWriter();
+
+// The writer object's Create, Pict and WriteRGB in one call: false when any of them fails.
+bool WriteTiff(const framework::Picture& picture, const std::filesystem::path& target);
 
 }  // namespace orvessa::kit

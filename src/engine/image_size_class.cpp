@@ -7,15 +7,7 @@
 namespace orvessa::engine {
 
 using framework::Picture;
-
-namespace {
-
-const Picture& Require(const Picture& picture) {
-  if (picture.IsNull()) throw framework::NilObjectException("no picture");
-  return picture;
-}
-
-}  // namespace
+using framework::RequirePicture;
 
 int ImageSizeClass::ScaledSide(int side) const {
   const auto scaled = framework::RealToInteger(double(side) * Factor);
@@ -25,7 +17,7 @@ int ImageSizeClass::ScaledSide(int side) const {
 
 int ImageSizeClass::GetWidth() {
   try {
-    return ScaledSide(Require(MyPicture).Width());
+    return ScaledSide(RequirePicture(MyPicture).Width());
   } catch (...) {
     host_.ReportError("Exception in GraphicsSizeClass: GetWidth");
     return 0;
@@ -34,7 +26,7 @@ int ImageSizeClass::GetWidth() {
 
 int ImageSizeClass::GetHeight() {
   try {
-    return ScaledSide(Require(MyPicture).Height());
+    return ScaledSide(RequirePicture(MyPicture).Height());
   } catch (...) {
     host_.ReportError("Exception in GraphicsSizeClass: GetHeight");
     return 0;
@@ -44,7 +36,7 @@ int ImageSizeClass::GetHeight() {
 Picture ImageSizeClass::GetSizedPicture(const Picture& source, int width, int height) {
   try {
     MyPicture = source;
-    const Picture& original = Require(MyPicture);
+    const Picture& original = RequirePicture(MyPicture);
     Factor = width > 0 ? double(width) / double(original.Width())
                        : double(height) / double(original.Height());
     // A factor no picture size can follow is the new picture's failure, not a side's.

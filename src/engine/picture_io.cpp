@@ -1,3 +1,5 @@
+#include <new>
+
 #include "engine/conversion_engine.h"
 #include "engine/file_names.h"
 #include "framework/exceptions.h"
@@ -29,19 +31,43 @@ Picture ReadFormat(const FolderItem& file, PictureFormat format) {
   return {};
 }
 
-const Picture& Require(const Picture& picture) {
-  if (picture.IsNull()) throw framework::NilObjectException("no picture to write");
-  return picture;
+// The name a failed write gives its target format in the log; null for an extension that
+// writes nothing.
+const char* LoggedFormatName(const std::string& targetExtension) {
+  static constexpr struct {
+    const char* extension;
+    const char* name;
+  } kFormats[] = {
+      {"jpg", "jpeg"}, {"tiff", "tiff"}, {"png", "png"}, {"pct", "pict"}, {"bmp", "bmp"}};
+  for (const auto& format : kFormats) {
+    if (TextEquals(targetExtension, format.extension)) return format.name;
+  }
+  return nullptr;
 }
 
 // A new writer object per file; a file that cannot be created fails the write as one that
 // cannot be written does.
-bool WriteTiff(const FolderItem& file, const Picture& picture) {
+bool WriteThroughTiffObject(const FolderItem& file, const Picture& picture) {
   const auto writer = kit::Operations().NewTiffPictureMBS();
   if (!writer) throw framework::NilObjectException("no TIFF writer");
   if (!writer->Create(file)) return false;
   writer->Pict(picture);
   return writer->WriteRGB();
+}
+
+// True when the picture was written, or when a failure is one that logs nothing.
+bool SavedAs(const FolderItem& file, const Picture& picture, const std::string& targetExtension,
+             int quality) {
+  const kit::OperationTable& kit = kit::Operations();
+  if (TextEquals(targetExtension, "jpg")) return kit.SaveAsJPEGMBS(file, picture, quality);
+  if (TextEquals(targetExtension, "tiff")) return WriteThroughTiffObject(file, picture);
+  if (TextEquals(targetExtension, "png"))
+    return framework::SavePicture(picture, file, framework::kSaveFormatPNG, -1);
+  if (TextEquals(targetExtension, "pct"))
+    return framework::SaveAsPicture(file, picture, framework::kSaveFormatPICT);
+  if (TextEquals(targetExtension, "bmp"))
+    return framework::SavePicture(picture, file, framework::kSaveFormatBMP, -1);
+  return true;
 }
 
 }  // namespace
@@ -63,33 +89,22 @@ Picture ConversionEngine::p_PictureLoad(const FolderItem& file, const std::strin
 
 FolderItem ConversionEngine::p_PictureSave(const FolderItem& file, const Picture& picture,
                                            const std::string& targetExtension) {
+  const char* const format = LoggedFormatName(targetExtension);
+  const auto logFailure = [&] {
+    p_UpdateProtokoll(std::string("Error saving image as ") + format + ": " + CurrentFileName);
+  };
   try {
     if (file.IsNil()) return {};
-    const kit::OperationTable& kit = kit::Operations();
-    const char* failedFormat = nullptr;
-    if (TextEquals(targetExtension, "jpg")) {
-      if (!kit.SaveAsJPEGMBS(file, picture, host_.CurrentSettings().Quality)) failedFormat = "jpeg";
-    } else if (TextEquals(targetExtension, "tiff")) {
-      if (!WriteTiff(file, picture)) failedFormat = "tiff";
-    } else if (TextEquals(targetExtension, "png")) {
-      const bool saved =
-          framework::SavePicture(Require(picture), file, framework::kSaveFormatPNG, -1);
-      if (!saved) failedFormat = "png";
-    } else if (TextEquals(targetExtension, "pct")) {
-      if (!framework::SaveAsPicture(file, Require(picture), framework::kSaveFormatPICT)) {
-        failedFormat = "pict";
-      }
-    } else if (TextEquals(targetExtension, "bmp")) {
-      const bool saved =
-          framework::SavePicture(Require(picture), file, framework::kSaveFormatBMP, -1);
-      if (!saved) failedFormat = "bmp";
-    }
-    if (failedFormat) {
-      p_UpdateProtokoll(std::string("Error saving image as ") + failedFormat + ": " +
-                        CurrentFileName);
+    if (!SavedAs(file, picture, targetExtension, host_.CurrentSettings().Quality)) {
+      logFailure();
       return {};
     }
     return file;
+  } catch (const std::bad_alloc&) {
+    // The message box names no file: the log line tells which one could not be written.
+    host_.ShowMessage("application error in p_PictureSave");
+    if (format) logFailure();
+    return {};
   } catch (...) {
     host_.ShowMessage("application error in p_PictureSave");
     return {};

@@ -1,8 +1,8 @@
 #include "engine/conversion_engine.h"
 #include "engine/image_size_class.h"
-#include "framework/exceptions.h"
 #include "framework/text/text_functions.h"
 #include "kit/operation_table.h"
+#include "kit/picture_operations.h"
 
 namespace orvessa::engine {
 
@@ -10,11 +10,6 @@ using framework::Picture;
 using framework::TextEquals;
 
 namespace {
-
-const Picture& Require(const Picture& picture) {
-  if (picture.IsNull()) throw framework::NilObjectException("no picture to turn");
-  return picture;
-}
 
 bool ShapeAsksForTurn(const ConversionSettings& settings, const Picture& picture) {
   const int width = picture.Width();
@@ -24,11 +19,16 @@ bool ShapeAsksForTurn(const ConversionSettings& settings, const Picture& picture
 }
 
 // The clockwise turn that the angle asks for; the picture unchanged for an angle not listed.
-Picture Turned(const Picture& picture, const std::string& angle) {
+// A turn needs its source and its result at once: each source is let go as soon as its turn is
+// done, so that three quarter turns never hold three pictures.
+Picture Turned(Picture picture, const std::string& angle) {
   const kit::OperationTable& kit = kit::Operations();
   if (TextEquals(angle, "90\u00b0")) return kit.Rotate270MBS(picture);
   if (TextEquals(angle, "180\u00b0")) return kit.Rotate180MBS(picture);
-  if (TextEquals(angle, "270\u00b0")) return kit.Rotate270MBS(Require(kit.Rotate180MBS(picture)));
+  if (TextEquals(angle, "270\u00b0")) {
+    picture = kit.Rotate180MBS(picture);
+    return kit.Rotate270MBS(framework::RequirePicture(picture));
+  }
   return picture;
 }
 
@@ -63,7 +63,7 @@ Picture ConversionEngine::p_PictureConvert(Picture pic) {
 
     if (const ConversionSettings settings = host_.CurrentSettings(); settings.RotateCB) {
       if (ShapeAsksForTurn(settings, working)) {
-        working = Turned(working, settings.RotateMenue);
+        working = Turned(std::move(working), settings.RotateMenue);
         if (working.IsNull()) {
           p_UpdateProtokoll("Error rotating image: " + CurrentFileName);
           return {};
@@ -72,7 +72,7 @@ Picture ConversionEngine::p_PictureConvert(Picture pic) {
     }
 
     if (host_.CurrentSettings().DiscardColorCB) {
-      working = kit.GrayScaleMBS(working, 3);
+      working = kit.GrayScaleMBS(working, kit::kGrayScaleLuma601);
       if (working.IsNull()) {
         p_UpdateProtokoll("Error discarding color: " + CurrentFileName);
         return {};

@@ -1,5 +1,6 @@
 #include "framework/picture.h"
 
+#include "framework/exceptions.h"
 #include "framework/picture_limits.h"
 
 namespace orvessa::framework {
@@ -14,6 +15,11 @@ Picture::Picture(QImage image) {
   if (image.isNull() || !WithinPictureLimits(image.width(), image.height())) return;
   image_ = image.format() == QImage::Format_RGB32 ? std::move(image)
                                                   : image.convertToFormat(QImage::Format_RGB32);
+}
+
+const Picture& RequirePicture(const Picture& picture) {
+  if (picture.IsNull()) throw NilObjectException("no picture");
+  return picture;
 }
 
 bool Picture::SameObject(const Picture& other) const {

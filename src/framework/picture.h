@@ -46,6 +46,10 @@ class Picture {
   int transparent_ = 0;
 };
 
+// The picture itself; raises NilObjectException when it is null, as the framework does wherever
+// an operation is handed no picture.
+const Picture& RequirePicture(const Picture& picture);
+
 inline uint32_t Rgb(uint8_t r, uint8_t g, uint8_t b) {
   return 0xff000000u | (uint32_t{r} << 16) | (uint32_t{g} << 8) | b;
 }

@@ -3,21 +3,12 @@
 #include "framework/bmp/bmp_header.h"
 #include "framework/bmp/bmp_reader.h"
 #include "framework/bmp/bmp_writer.h"
-#include "framework/exceptions.h"
 #include "framework/file_bytes.h"
 #include "framework/pict/pict_reader.h"
 #include "framework/pict/pict_writer.h"
 #include "framework/png/png_writer.h"
 
 namespace orvessa::framework {
-
-namespace {
-
-void RequirePicture(const Picture& picture) {
-  if (picture.IsNull()) throw NilObjectException("Picture is nil");
-}
-
-}  // namespace
 
 Picture OpenPicture(const FolderItem& file) {
   const SourceBytes source = ReadSourceFile(file.Path());

@@ -2,6 +2,8 @@
 
 #include <fstream>
 #include <memory>
+#include <new>
+#include <stdexcept>
 
 #include "engine/conversion_engine.h"
 #include "engine/headless_host.h"
@@ -109,6 +111,62 @@ TEST(FileConversionLogTest, EachFailureLeavesItsLinesAndOnlyAWriteReachesTheStep
     const std::vector<std::string> written =
         *c.Written ? std::vector<std::string>{c.Written} : std::vector<std::string>{};
     EXPECT_EQ(test::TreeEntries(scratch / "out"), written);
+  }
+}
+
+// A TIFF writer object whose write runs out of memory.
+class ExhaustedTiffWriter : public kit::TiffPictureWriter {
+ public:
+  bool Create(const FolderItem&) override { return true; }
+  void Pict(const Picture&) override {}
+  bool WriteRGB() override { throw std::bad_alloc(); }
+};
+
+TEST(FileConversionLogTest, MemoryRunningOutInAStepOrAWriterNamesTheFileInTheLog) {
+  struct Case {
+    const char* Setup;
+    const char* Format;
+    const char* Message;
+    const char* Log;
+  };
+  const Case cases[] = {
+      {"grey runs out", "JPG", "application error in p_PictureConvert",
+       "Error converting image: a.jpg\n"},
+      {"turn runs out", "JPG", "application error in p_PictureConvert",
+       "Error converting image: a.jpg\n"},
+      {"jpeg writer runs out", "JPG", "application error in p_PictureSave",
+       "Error saving image as jpeg: a.\n"},
+      {"tiff writer runs out", "TIFF", "application error in p_PictureSave",
+       "Error saving image as tiff: a.\n"},
+      // Any other exception keeps to the message box alone.
+      {"jpeg writer breaks", "JPG", "application error in p_PictureSave", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Setup);
+    const std::string setup = c.Setup;
+    const test::StandInKit kit;
+    HeadlessHost host;
+    host.Settings.FormatMenue = c.Format;
+    host.Settings.DiscardColorCB = setup == "grey runs out";
+    host.Settings.RotateCB = setup == "turn runs out";
+    host.Settings.RotateHWCB = host.Settings.RotateWHCB = true;
+    host.Settings.RotateMenue = "270\u00b0";
+    kit::OperationTable& table = kit::Operations();
+    table.GrayScaleMBS = [](const Picture&, int) -> Picture { throw std::bad_alloc(); };
+    table.Rotate270MBS = [](const Picture&) -> Picture { throw std::bad_alloc(); };
+    table.SaveAsJPEGMBS = [&setup](auto&, auto&, int) -> bool {
+      if (setup == "jpeg writer breaks") throw std::runtime_error("writer broke");
+      throw std::bad_alloc();
+    };
+    table.NewTiffPictureMBS = [] { return std::make_unique<ExhaustedTiffWriter>(); };
+    orvessa::test::TempFolder scratch;
+    std::filesystem::create_directory(scratch / "out");
+    ConversionEngine engine(host);
+    engine.p_ConvertFile(FolderItem(scratch.WriteFile("a.jpg", "picture")),
+                         FolderItem(scratch.Path()).Child("out"));
+    EXPECT_EQ(host.Messages, std::vector<std::string>{c.Message});
+    EXPECT_EQ(engine.Protokoll, c.Log);
+    EXPECT_TRUE(test::TreeEntries(scratch / "out").empty());
   }
 }
 

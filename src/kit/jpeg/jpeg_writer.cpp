@@ -54,10 +54,10 @@ bool Encode(EncodeSession& session, const uint8_t* pixels, int width, int height
 
 }  // namespace
 
-bool WriteJpegFile(const framework::FolderItem& file, const framework::Picture& picture,
-                   int quality) {
-  if (file.IsNil() || picture.IsNull()) return false;
-  framework::AtomicFile out(file.Path());
+bool WriteJpeg(const framework::Picture& picture, const std::filesystem::path& target,
+               int quality) {
+  if (picture.IsNull()) return false;
+  framework::AtomicFile out(target);
   if (!out.IsOpen()) return false;
   const QImage& image = picture.Image();
   EncodeSession session(nullptr);
@@ -67,6 +67,11 @@ bool WriteJpegFile(const framework::FolderItem& file, const framework::Picture& 
     return false;
   }
   return out.Commit();
+}
+
+bool WriteJpegFile(const framework::FolderItem& file, const framework::Picture& picture,
+                   int quality) {
+  return !file.IsNil() && WriteJpeg(picture, file.Path(), quality);
 }
 
 }  // namespace orvessa::kit

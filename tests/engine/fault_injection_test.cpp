@@ -16,6 +16,7 @@
 #include "engine/conversion_engine.h"
 #include "engine/headless_host.h"
 #include "support/engine/stand_in_kit.h"
+#include "support/file_size_limit.h"
 #include "support/folder_tree.h"
 #include "support/temp_folder.h"
 #include "support/test_paths.h"
@@ -181,28 +182,6 @@ TEST_F(FaultInjectionTest, AFileSystemThatRunsFull) {
   EXPECT_LT(converted, 12);
 }
 
-// Lowers the largest file this process may write for as long as it lives: a write past it
-// fails as on a full disk.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &saved_);
-    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit lowered{bytes, saved_.rlim_max};
-    ::setrlimit(RLIMIT_FSIZE, &lowered);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, previousHandler_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit saved_{};
-  void (*previousHandler_)(int) = SIG_DFL;
-};
-
 TEST_F(FaultInjectionTest, WritesCutOffPartWayLeaveNoPartialFile) {
   Photo("a.jpg");
   Photo("sub/b.jpg");
@@ -212,7 +191,7 @@ TEST_F(FaultInjectionTest, WritesCutOffPartWayLeaveNoPartialFile) {
     engine.Protokoll.clear();
     Count();
     {
-      const FileSizeLimit limit(2048);
+      const test::FileSizeLimit limit(2048);
       Walk();
     }
     EXPECT_FALSE(engine.Protokoll.empty());

@@ -1,8 +1,6 @@
 #include "framework/picture_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <QImage>
 #include <functional>
@@ -141,38 +139,6 @@ TEST(PictureFileTest, PictureTooLargeForPictCoordinatesIsRefused) {
   ASSERT_FALSE(wide.IsNull());
   EXPECT_FALSE(SaveAsPicture(FolderItem(temp / "wide.pct"), wide, kSaveFormatPICT));
   EXPECT_TRUE(std::filesystem::is_empty(temp.Path()));
-}
-
-TEST(PictureFileTest, WritingIntoAMissingFolderFails) {
-  TempFolder temp;
-  const Picture picture = DrawTestPicture(3, 2);
-  for (const Format& format : {kBmp, kPict, kPng}) {
-    EXPECT_FALSE(format.save(picture, FolderItem(temp / "missing" / "out"))) << format.name;
-  }
-  EXPECT_EQ(TreeEntries(temp.Path()), Names{});
-}
-
-TEST(PictureFileTest, WritingIntoAReadOnlyFolderLeavesTheEarlierFileWhole) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not hold for root";
-  TempFolder temp;
-  const auto earlier = temp.WriteFile("locked/out", "an earlier file");
-  ASSERT_EQ(::chmod((temp / "locked").c_str(), 0500), 0);
-  for (const Format& format : {kBmp, kPict, kPng}) {
-    EXPECT_FALSE(format.save(DrawTestPicture(3, 2), FolderItem(earlier))) << format.name;
-    EXPECT_EQ(ReadFileBytes(earlier), "an earlier file") << format.name;
-  }
-}
-
-TEST(PictureFileTest, ATargetThatIsAFolderFailsAndStaysAFolder) {
-  TempFolder temp;
-  const auto folder = temp / "taken";
-  std::filesystem::create_directory(folder);
-  temp.WriteFile("taken/inside", "kept");
-  for (const Format& format : {kBmp, kPict, kPng}) {
-    EXPECT_FALSE(format.save(DrawTestPicture(3, 2), FolderItem(folder))) << format.name;
-  }
-  EXPECT_EQ(ReadFileBytes(folder / "inside"), "kept");
-  EXPECT_EQ(TreeEntries(temp.Path()), (Names{"taken/", "taken/inside"}));
 }
 
 }  // namespace

@@ -1,16 +1,12 @@
 #include "framework/png/png_writer.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <QImage>
 #include <QImageReader>
 #include <QString>
 #include <algorithm>
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -263,77 +259,6 @@ TEST_P(PngFilterTest, EachRowGetsItsCheapestFilterAndReadsBackExactly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(GreyAndRgb, PngFilterTest, ::testing::Bool());
-
-TEST(PngWriterTest, ReplacesAnEarlierFile) {
-  TempFolder temp;
-  const fs::path file = temp.WriteFile("out.png", "an earlier file");
-  const Picture picture = RandomPicture(3, 2, 7);
-  ASSERT_TRUE(WritePng(picture, file));
-  ExpectQtReadsTheSamePixels(file, picture);
-  EXPECT_EQ(TreeEntries(temp.Path()), std::vector<std::string>{"out.png"});
-}
-
-TEST(PngWriterTest, NullPictureWritesNothing) {
-  TempFolder temp;
-  EXPECT_FALSE(WritePng(Picture(), temp / "out.png"));
-  EXPECT_EQ(TreeEntries(temp.Path()), std::vector<std::string>{});
-}
-
-TEST(PngWriterTest, MissingFolderFails) {
-  TempFolder temp;
-  EXPECT_FALSE(WritePng(RandomPicture(3, 2, 1), temp / "no such folder" / "out.png"));
-  EXPECT_EQ(TreeEntries(temp.Path()), std::vector<std::string>{});
-}
-
-TEST(PngWriterTest, ReadOnlyFolderFailsAndKeepsTheEarlierFile) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
-  TempFolder temp;
-  const fs::path file = temp.WriteFile("locked/out.png", "earlier");
-  ASSERT_EQ(::chmod((temp / "locked").c_str(), 0500), 0);
-  EXPECT_FALSE(WritePng(RandomPicture(3, 2, 1), file));
-  EXPECT_EQ(ReadFileBytes(file), "earlier");
-  EXPECT_EQ(TreeEntries(temp / "locked"), std::vector<std::string>{"out.png"});
-}
-
-TEST(PngWriterTest, TargetThatIsAFolderFailsAndLeavesNoTemporary) {
-  TempFolder temp;
-  fs::create_directories(temp / "out.png" / "inside");
-  EXPECT_FALSE(WritePng(RandomPicture(3, 2, 1), temp / "out.png"));
-  EXPECT_TRUE(fs::is_directory(temp / "out.png" / "inside"));
-  EXPECT_EQ(TreeEntries(temp.Path()), (std::vector<std::string>{"out.png/", "out.png/inside/"}));
-}
-
-// The file-size limit makes the writes fail part-way, as a full disk would, for root as well.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    ::getrlimit(RLIMIT_FSIZE, &previous_);
-    rlimit limit = previous_;
-    limit.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &previous_);
-    std::signal(SIGXFSZ, previousHandler_);
-  }
-
- private:
-  rlimit previous_{};
-  void (*previousHandler_)(int) = nullptr;
-};
-
-TEST(PngWriterTest, WriteFailingPartWayKeepsTheEarlierFileAndLeavesNoTemporary) {
-  TempFolder temp;
-  const std::string earlier(100, 'e');
-  const fs::path file = temp.WriteFile("out.png", earlier);
-  {
-    FileSizeLimit limit(4096);
-    EXPECT_FALSE(WritePng(RandomPicture(257, 129, 3), file));  // about 100 KB of noise
-  }
-  EXPECT_EQ(ReadFileBytes(file), earlier);
-  EXPECT_EQ(TreeEntries(temp.Path()), std::vector<std::string>{"out.png"});
-}
 
 }  // namespace
 }  // namespace orvessa::framework

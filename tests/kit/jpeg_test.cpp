@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -66,46 +64,6 @@ TEST(JpegWriterTest, QualityIsClampedAndLowerQualityIsSmaller) {
   EXPECT_EQ(written(-7), worst);
   EXPECT_EQ(written(101), best);
   EXPECT_EQ(written(1000), best);
-}
-
-TEST(JpegWriterTest, ReplacesAnEarlierFileWhole) {
-  TempFolder temp;
-  const auto target = temp.WriteFile("out.jpg", std::string(100000, 'x'));
-  ASSERT_TRUE(WriteJpegFile(FolderItem(target), Drawn(5, 5), 80));
-  EXPECT_EQ(ReadJpegFile(FolderItem(target)).Width(), 5);
-  EXPECT_EQ(TreeEntries(temp.Path()), std::vector<std::string>{"out.jpg"});
-}
-
-TEST(JpegWriterTest, FailuresReturnFalseAndKeepTheEarlierFile) {
-  TempFolder temp;
-  const Picture picture = Drawn(9, 7);
-  temp.WriteFile("locked/out.jpg", "earlier");
-  temp.WriteFile("plain file", "not a folder");
-  std::filesystem::create_directories(temp / "a folder/out.jpg");
-  ::chmod((temp / "locked").c_str(), 0555);
-  const bool permissionsHold = ::access((temp / "locked").c_str(), W_OK) != 0;
-
-  const struct {
-    const char* name;
-    FolderItem file;
-    Picture picture;
-  } cases[] = {
-      {"null picture", FolderItem(temp / "out.jpg"), Picture()},
-      {"nil file", FolderItem(), picture},
-      {"missing folder", FolderItem(temp / "no such folder/out.jpg"), picture},
-      {"folder is a file", FolderItem(temp / "plain file/out.jpg"), picture},
-      {"target is a folder", FolderItem(temp / "a folder/out.jpg"), picture},
-  };
-  for (const auto& c : cases) EXPECT_FALSE(WriteJpegFile(c.file, c.picture, 80)) << c.name;
-  if (permissionsHold) {  // the superuser writes anywhere
-    EXPECT_FALSE(WriteJpegFile(FolderItem(temp / "locked/out.jpg"), picture, 80));
-  }
-  EXPECT_EQ(ReadFileBytes(temp / "locked/out.jpg"), "earlier");
-  EXPECT_TRUE(std::filesystem::is_directory(temp / "a folder/out.jpg"));
-  EXPECT_EQ(TreeEntries(temp.Path()),
-            (std::vector<std::string>{"a folder/", "a folder/out.jpg/", "locked/", "locked/out.jpg",
-                                      "plain file"}))
-      << "no temporary file left behind";
 }
 
 TEST(JpegReaderTest, UnreadableFilesGiveNull) {
@@ -264,6 +222,7 @@ TEST(JpegOperationTableTest, JpegOperationsAreFoundBySignature) {
   ASSERT_TRUE(Operations().SaveAsJPEGMBS(file, Drawn(6, 4), 60));
   EXPECT_EQ(Operations().OpenAsJPEGMBS(file).Width(), 6);
   EXPECT_FALSE(Operations().SaveAsJPEGMBS(FolderItem(temp / "missing/x.jpg"), Drawn(6, 4), 60));
+  EXPECT_FALSE(Operations().SaveAsJPEGMBS(FolderItem(), Drawn(6, 4), 60)) << "a nil file";
 }
 
 }  // namespace

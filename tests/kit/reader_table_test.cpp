@@ -118,13 +118,19 @@ class ReaderTableTest : public ::testing::TestWithParam<ReaderCase> {};
 // memory has not yet been raised by anything else: exits 0 when the file was refused and the
 // peak rose by less than the limit.
 [[noreturn]] void ReadAndExitWithThePeak(const ReaderCase& reader, const std::string& bytes) {
-  constexpr int64_t kLimit = int64_t{50} << 20;
   const int64_t before = test::PeakResidentBytes();
   const bool refused = reader.read(Span(bytes)).IsNull();
   const int64_t rise = test::PeakResidentBytes() - before;
   std::fprintf(stderr, "%s: %s, peak memory rose by %lld KB\n", reader.name,
                refused ? "refused" : "read", static_cast<long long>(rise >> 10));
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizer keeps shadow memory for every block, touched or not: a reservation the
+  // plain build never faults in shows up here as resident, so only the refusal is checked.
+  std::_Exit(refused ? 0 : 1);
+#else
+  constexpr int64_t kLimit = int64_t{50} << 20;
   std::_Exit(refused && rise < kLimit ? 0 : 1);
+#endif
 }
 
 TEST_P(ReaderTableTest, ASmallHeaderAskingForHugeWorkIsRefusedWithoutTakingTheMemory) {

@@ -81,12 +81,16 @@ TEST(PngWriterTest, WritesRgbThatQtReadsBackExactly) {
       << "no temporary left behind";
 }
 
+// The larger picture's image data passes 32 MB and streams through another compressor.
 TEST(PngWriterTest, WritesAnAllGreyPictureAsGreyWithTheSamePixels) {
   TempFolder temp;
-  const Picture picture = GreyPicture(257, 129);
-  ASSERT_TRUE(WritePng(picture, temp / "grey.png"));
-  EXPECT_EQ(ColourType(temp / "grey.png"), 0);
-  ExpectQtReadsTheSamePixels(temp / "grey.png", picture);
+  const struct { int w, h; } sizes[] = {{257, 129}, {6000, 5600}};
+  for (auto s : sizes) {
+    const Picture picture = GreyPicture(s.w, s.h);
+    ASSERT_TRUE(WritePng(picture, temp / "grey.png"));
+    EXPECT_EQ(ColourType(temp / "grey.png"), 0);
+    ExpectQtReadsTheSamePixels(temp / "grey.png", picture);
+  }
 }
 
 TEST(PngWriterTest, OnePixelOffGreyInAnyChannelKeepsThePictureRgb) {
@@ -159,14 +163,6 @@ TEST(PngWriterTest, EveryChunkCarriesItsChecksumAndTheRowsFillTheImageData) {
     EXPECT_EQ(parsed.imageData.size(), size_t(s.h) * (1 + size_t(s.w) * 3));
     ExpectQtReadsTheSamePixels(temp / "out.png", picture);
   }
-}
-
-TEST(PngWriterTest, AGreyPictureTooLargeToDeflateWholeStaysGreyAndExact) {
-  TempFolder temp;
-  const Picture picture = GreyPicture(6000, 5600);
-  ASSERT_TRUE(WritePng(picture, temp / "grey.png"));
-  EXPECT_EQ(ColourType(temp / "grey.png"), 0);
-  ExpectQtReadsTheSamePixels(temp / "grey.png", picture);
 }
 
 int Paeth(int left, int up, int upLeft) {

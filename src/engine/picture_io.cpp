@@ -2,8 +2,10 @@
 
 #include "engine/conversion_engine.h"
 #include "engine/file_names.h"
+#include "engine/resize_request.h"
 #include "framework/exceptions.h"
 #include "framework/picture_file.h"
+#include "framework/size_hint.h"
 #include "framework/text/text_functions.h"
 #include "kit/operation_table.h"
 
@@ -80,6 +82,8 @@ Picture ConversionEngine::p_PictureLoad(const FolderItem& file, const std::strin
       return {};
     }
     if (file.IsNil()) throw framework::NilObjectException("no file to read");
+    // A reader that can decode less of a picture that the resize will shrink may do so.
+    const framework::ScopedSizeHint hint(ResizeHint(host_.CurrentSettings()));
     return ReadFormat(file, *format);
   } catch (...) {
     host_.ShowMessage("application error in p_PictureLoad");

@@ -1,5 +1,6 @@
 #include "engine/conversion_engine.h"
 #include "engine/image_size_class.h"
+#include "engine/resize_request.h"
 #include "framework/text/text_functions.h"
 #include "kit/operation_table.h"
 #include "kit/picture_operations.h"
@@ -41,10 +42,9 @@ Picture ConversionEngine::p_PictureConvert(Picture pic) {
     const kit::OperationTable& kit = kit::Operations();
 
     if (const ConversionSettings settings = host_.CurrentSettings(); settings.SizeCB) {
-      const int size = framework::RealToInteger(framework::Val(settings.SizeField)).value_or(0);
-      const bool byHeight = TextEquals(settings.SizeMenue, "Height");
+      const ResizeRequest request = RequestedSize(settings);
       ImageSizeClass sizer(host_);
-      working = sizer.GetSizedPicture(working, byHeight ? -1 : size, byHeight ? size : -1);
+      working = sizer.GetSizedPicture(working, request.Width, request.Height);
       if (working.IsNull()) {
         p_UpdateProtokoll("Error setting image size: " + CurrentFileName);
         return {};

@@ -25,4 +25,9 @@ Picture ApplyOrientation(const Picture& stored, int orientation) {
   }
 }
 
+PictureSize OrientedSize(PictureSize size, int orientation) {
+  const bool transposes = orientation >= 5 && orientation <= 8;
+  return transposes ? PictureSize{size.Height, size.Width} : size;
+}
+
 }  // namespace orvessa::framework

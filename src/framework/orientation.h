@@ -8,4 +8,7 @@ namespace orvessa::framework {
 // viewers show. Values outside 2..8 return the picture unchanged.
 Picture ApplyOrientation(const Picture& stored, int orientation);
 
+// The size that ApplyOrientation gives a picture of the given size; also the way back.
+PictureSize OrientedSize(PictureSize size, int orientation);
+
 }  // namespace orvessa::framework

@@ -22,6 +22,16 @@ const Picture& RequirePicture(const Picture& picture) {
   return picture;
 }
 
+PictureSize Picture::FullSize() const {
+  const PictureSize own{Width(), Height()};
+  return own == reducedTo_ ? full_ : own;
+}
+
+void Picture::SetFullSize(PictureSize full) {
+  full_ = full;
+  reducedTo_ = {Width(), Height()};
+}
+
 bool Picture::SameObject(const Picture& other) const {
   return !IsNull() && image_.constBits() == other.image_.constBits();
 }

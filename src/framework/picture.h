@@ -5,6 +5,13 @@
 
 namespace orvessa::framework {
 
+struct PictureSize {
+  int Width = 0;
+  int Height = 0;
+
+  bool operator==(const PictureSize&) const = default;
+};
+
 // An in-memory raster picture of depth 32: every pixel is 0xffRRGGBB. The pixels are shared
 // between copies until one of them writes, so passing a Picture by value is cheap. A
 // default-constructed Picture is null: the "nothing" that readers and operations return on failure.
@@ -22,6 +29,14 @@ class Picture {
 
   int Width() const { return image_.width(); }
   int Height() const { return image_.height(); }
+
+  // The size of the whole picture that this one was decoded from at a reduced scale (a reader
+  // may do so when its caller will shrink the picture anyway); the picture's own size otherwise,
+  // and once its pixels have been replaced by others of another size. The proportional scaler
+  // works from this size, so that its result has the same size at whatever scale the source was
+  // decoded.
+  PictureSize FullSize() const;
+  void SetFullSize(PictureSize full);
 
   // Rows of Width() pixels. The non-const form detaches a shared picture first.
   uint32_t* Row(int y) { return reinterpret_cast<uint32_t*>(image_.scanLine(y)); }
@@ -44,6 +59,8 @@ class Picture {
  private:
   QImage image_;
   int transparent_ = 0;
+  PictureSize full_;
+  PictureSize reducedTo_;
 };
 
 // The picture itself; raises NilObjectException when it is null, as the framework does wherever

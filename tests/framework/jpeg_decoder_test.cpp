@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/scaled_drawing.h"
 #include "support/pnm_file.h"
 #include "support/temp_folder.h"
 #include "support/test_paths.h"
@@ -68,6 +69,7 @@ struct Fixture {
   Bytes samples = {};
   bool adobeMarker = true;
   bool progressive = false;
+  bool arithmetic = false;
   std::vector<jpeg_scan_info> scans = {};
 };
 
@@ -88,6 +90,7 @@ Bytes Encode(Fixture fixture) {
   info.write_Adobe_marker = fixture.adobeMarker;
   jpeg_set_quality(&info, 100, TRUE);
   if (fixture.progressive) jpeg_simple_progression(&info);
+  info.arith_code = fixture.arithmetic;
   if (!fixture.scans.empty()) {
     info.scan_info = fixture.scans.data();
     info.num_scans = int(fixture.scans.size());
@@ -135,12 +138,15 @@ Fixture FromPicture(const Picture& picture) {
   return f;
 }
 
-void ExpectBlocks(const Picture& picture, const std::vector<uint32_t>& expected, int tolerance) {
+// The blocks of a picture decoded at 1/scale: blockSide pixels each.
+void ExpectBlocks(const Picture& picture, const std::vector<uint32_t>& expected, int tolerance,
+                  int blockSide = 16) {
   ASSERT_FALSE(picture.IsNull());
-  ASSERT_EQ(picture.Width(), int(expected.size()) * 16);
+  ASSERT_EQ(picture.Width(), int(expected.size()) * blockSide);
   EXPECT_TRUE(EveryPixelOpaque(picture));
   for (size_t i = 0; i < expected.size(); ++i) {
-    const uint32_t got = picture.Row(8)[i * 16 + 8], want = expected[i];
+    const int centre = blockSide / 2;
+    const uint32_t got = picture.Row(centre)[i * blockSide + centre], want = expected[i];
     EXPECT_NEAR(Red(got), Red(want), tolerance) << "block " << i;
     EXPECT_NEAR(Green(got), Green(want), tolerance) << "block " << i;
     EXPECT_NEAR(Blue(got), Blue(want), tolerance) << "block " << i;
@@ -220,6 +226,94 @@ TEST(JpegDecoderTest, CmykWithoutAdobeMarkerIsReadPlain) {
   Fixture cmyk = Blocks(kInks, JCS_CMYK, JCS_CMYK);
   cmyk.adobeMarker = false;
   ExpectBlocks(ReadJpeg(Encode(cmyk)), kPlainInksShown, 2);
+}
+
+PictureSize AQuarter(PictureSize full) {
+  return {full.Width / 4, full.Height / 4};
+}
+
+TEST(JpegDecoderTest, AtAQuarterEveryKindKeepsItsColours) {
+  const std::vector<Bytes> colours = {{0, 0, 0}, {230, 40, 20}, {30, 200, 90}, {255, 255, 255}};
+  const std::vector<uint32_t> shown = {Rgb(0, 0, 0), Rgb(230, 40, 20), Rgb(30, 200, 90),
+                                       Rgb(255, 255, 255)};
+  Fixture progressive = Blocks(colours, JCS_RGB, JCS_YCbCr);
+  progressive.progressive = true;
+  Fixture arithmetic = Blocks(colours, JCS_RGB, JCS_YCbCr);
+  arithmetic.arithmetic = true;
+  const struct {
+    const char* name;
+    Fixture fixture;
+    std::vector<uint32_t> expected;
+    int tolerance;
+  } cases[] = {
+      {"grey",
+       Blocks({{0}, {77}, {200}, {255}}, JCS_GRAYSCALE, JCS_GRAYSCALE),
+       {Rgb(0, 0, 0), Rgb(77, 77, 77), Rgb(200, 200, 200), Rgb(255, 255, 255)},
+       1},
+      {"Adobe CMYK", Blocks(kInks, JCS_CMYK, JCS_CMYK), kInvertedInksShown, 2},
+      {"YCCK", Blocks(kInks, JCS_CMYK, JCS_YCCK), kInvertedInksShown, 3},
+      {"YCbCr", Blocks(colours, JCS_RGB, JCS_YCbCr), shown, 3},
+      {"progressive", progressive, shown, 3},
+      {"arithmetic", arithmetic, shown, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Picture reduced = ReadJpeg(Encode(c.fixture), nullptr, AQuarter);
+    ExpectBlocks(reduced, c.expected, c.tolerance, 4);
+    EXPECT_EQ(reduced.Height(), 4);
+    EXPECT_EQ(reduced.FullSize(), (PictureSize{c.fixture.width, 16}));
+  }
+}
+
+TEST(JpegDecoderTest, ReducedScaleChoosesTheSmallestScaleThatHoldsTheSize) {
+  const Bytes jpeg = SharedFile("jpeg/testorig.jpg");  // 227x149
+  const struct {
+    PictureSize wanted;
+    PictureSize decoded;
+  } cases[] = {
+      {{28, 1}, {29, 19}},       // 1/8, each side rounded up
+      {{29, 19}, {29, 19}},      // exactly 1/8
+      {{30, 10}, {57, 38}},      // one more column: 2/8
+      {{1, 39}, {86, 56}},       // one more row than 2/8 has: 3/8
+      {{113, 74}, {114, 75}},    // 1/2
+      {{115, 75}, {227, 149}},   // more than half: the whole picture
+      {{400, 300}, {227, 149}},  // larger: the whole picture
+  };
+  for (const auto& c : cases) {
+    const Picture picture = ReadJpeg(jpeg, nullptr, [&](PictureSize) { return c.wanted; });
+    ASSERT_FALSE(picture.IsNull());
+    EXPECT_EQ(picture.Width(), c.decoded.Width) << c.wanted.Width << "x" << c.wanted.Height;
+    EXPECT_EQ(picture.Height(), c.decoded.Height) << c.wanted.Width << "x" << c.wanted.Height;
+    EXPECT_EQ(picture.FullSize(), (PictureSize{227, 149}));
+  }
+  const Picture whole = ReadJpeg(jpeg, nullptr, [](PictureSize) { return std::nullopt; });
+  EXPECT_EQ(whole.Width(), 227) << "no size wanted";
+}
+
+TEST(JpegDecoderTest, AReducedDecodeLooksLikeTheWholeOneScaledDown) {
+  // Sides that every scale divides, so that both pictures cover the same ground.
+  const Picture photo(ReadPpm("jpeg/testorig.ppm").Image().copy(0, 0, 224, 144));
+  Fixture arithmetic = FromPicture(photo);
+  arithmetic.arithmetic = true;
+  for (const Fixture& fixture : {FromPicture(photo), arithmetic}) {
+    const Bytes jpeg = Encode(fixture);
+    const Picture whole = ReadJpeg(jpeg);
+    for (const int eighths : {1, 2, 3, 4}) {
+      SCOPED_TRACE(testing::Message()
+                   << eighths << "/8" << (fixture.arithmetic ? ", arithmetic" : ""));
+      const Picture reduced = ReadJpeg(jpeg, nullptr, [eighths](PictureSize full) {
+        return PictureSize{full.Width * eighths / 8, full.Height * eighths / 8};
+      });
+      ASSERT_EQ(reduced.Width(), 28 * eighths);
+      Picture scaled(reduced.Width(), reduced.Height());
+      DrawPictureScaled(scaled, whole);
+      // The decoder's reduced transform filters differently from the area average: on this
+      // detailed photo by 1.5 levels on average and 20 at most (at 3/8).
+      const Difference d = Compare(reduced, scaled);
+      EXPECT_LE(d.mean, 2.0);
+      EXPECT_LE(d.largest, 32);
+    }
+  }
 }
 
 // One DC scan, then every AC coefficient alone in a first scan at the given bit position and

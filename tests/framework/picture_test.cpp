@@ -30,5 +30,17 @@ TEST(PictureTest, CopiesShareUntilOneWrites) {
   EXPECT_EQ(a.Row(0)[0], 0xff000000u);
 }
 
+TEST(PictureTest, AReducedPictureKnowsItsFullSizeUntilItsPixelsChangeSize) {
+  Picture picture(10, 5);
+  EXPECT_EQ(picture.FullSize(), (PictureSize{10, 5}));
+  picture.SetFullSize({80, 40});
+  const Picture copy = picture;
+  EXPECT_EQ(copy.FullSize(), (PictureSize{80, 40}));
+  picture.Row(0)[0] = Rgb(1, 2, 3);
+  EXPECT_EQ(picture.FullSize(), (PictureSize{80, 40})) << "pixels written in place";
+  picture.Image() = QImage(7, 3, QImage::Format_RGB32);
+  EXPECT_EQ(picture.FullSize(), (PictureSize{7, 3})) << "pixels of another size";
+}
+
 }  // namespace
 }  // namespace orvessa::framework

@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "framework/exceptions.h"
+#include "framework/size_hint.h"
 #include "kit/jpeg/exif_orientation.h"
 #include "kit/jpeg/jpeg_reader.h"
 #include "kit/jpeg/jpeg_writer.h"
 #include "kit/operation_table.h"
+#include "support/exif_segment.h"
 #include "support/folder_tree.h"
 #include "support/temp_folder.h"
 #include "support/test_pictures.h"
@@ -19,9 +22,11 @@ namespace {
 using framework::FolderItem;
 using framework::Picture;
 using framework::Rgb;
+using test::ExifSegment;
 using test::ReadFileBytes;
 using test::TempFolder;
 using test::TreeEntries;
+using test::WithSegments;
 using Bytes = std::vector<uint8_t>;
 
 // Smooth gradients with a little texture, as photographs have.
@@ -75,51 +80,6 @@ TEST(JpegReaderTest, UnreadableFilesGiveNull) {
   EXPECT_THROW(ReadJpegFile(FolderItem()), framework::NilObjectException);
 }
 
-void Put16(Bytes& out, unsigned value, bool big) {
-  const uint8_t high = uint8_t(value >> 8), low = uint8_t(value);
-  out.insert(out.end(), big ? std::initializer_list<uint8_t>{high, low}
-                            : std::initializer_list<uint8_t>{low, high});
-}
-void Put32(Bytes& out, uint32_t value, bool big) {
-  Put16(out, big ? value >> 16 : value & 0xffff, big);
-  Put16(out, big ? value & 0xffff : value >> 16, big);
-}
-
-struct Tiff {
-  bool bigEndian = false;
-  uint32_t ifdOffset = 8;
-  unsigned entryCount = 1;
-  unsigned type = 3;
-  unsigned orientation = 1;
-};
-
-// An "Exif" APP1 segment whose IFD0 holds one Orientation entry.
-Bytes ExifSegment(const Tiff& t) {
-  Bytes tiff = {uint8_t(t.bigEndian ? 'M' : 'I'), uint8_t(t.bigEndian ? 'M' : 'I')};
-  Put16(tiff, 42, t.bigEndian);
-  Put32(tiff, t.ifdOffset, t.bigEndian);
-  Put16(tiff, t.entryCount, t.bigEndian);
-  Put16(tiff, 0x0112, t.bigEndian);
-  Put16(tiff, t.type, t.bigEndian);
-  Put32(tiff, 1, t.bigEndian);
-  Put16(tiff, t.orientation, t.bigEndian);
-  Put16(tiff, 0, t.bigEndian);
-  Put32(tiff, 0, t.bigEndian);
-  Bytes segment = {0xFF, 0xE1};
-  Put16(segment, unsigned(2 + 6 + tiff.size()), true);
-  segment.insert(segment.end(), {'E', 'x', 'i', 'f', 0, 0});
-  segment.insert(segment.end(), tiff.begin(), tiff.end());
-  return segment;
-}
-
-// The JPEG with the segments put right after its start marker.
-Bytes WithSegments(const Bytes& jpeg, const Bytes& segments) {
-  Bytes out(jpeg.begin(), jpeg.begin() + 2);
-  out.insert(out.end(), segments.begin(), segments.end());
-  out.insert(out.end(), jpeg.begin() + 2, jpeg.end());
-  return out;
-}
-
 Bytes Concat(std::initializer_list<Bytes> parts) {
   Bytes out;
   for (const Bytes& part : parts) out.insert(out.end(), part.begin(), part.end());
@@ -164,7 +124,7 @@ TEST(ExifOrientationTest, FindsTheOrientationAndSurvivesDamage) {
   for (const auto& c : cases) EXPECT_EQ(ExifOrientation(c.bytes), c.expected) << c.name;
 }
 
-TEST(JpegReaderTest, ExifOrientationIsApplied) {
+TEST(JpegReaderTest, ExifOrientationIsAppliedAtFullAndReducedScale) {
   TempFolder temp;
   // Quadrants red, green / blue, white, in whole 8x8 blocks so that they stay clean.
   Picture stored(32, 16);
@@ -184,18 +144,31 @@ TEST(JpegReaderTest, ExifOrientationIsApplied) {
     uint32_t topLeft, topRight;
   } cases[] = {{1, r, g}, {2, g, r}, {3, w, b}, {4, b, w},
                {5, r, b}, {6, b, r}, {7, w, g}, {8, g, w}};
-  for (const auto& c : cases) {
-    const Bytes tagged = WithSegments(plainBytes, ExifSegment({.bigEndian = c.orientation % 2 == 0,
-                                                               .orientation = c.orientation}));
-    const auto path = temp.WriteFile("tagged.jpg", std::string(tagged.begin(), tagged.end()));
-    const Picture upright = ReadJpegFile(FolderItem(path));
-    ASSERT_FALSE(upright.IsNull()) << c.orientation;
-    const bool turned = c.orientation >= 5;
-    EXPECT_EQ(upright.Width(), turned ? 16 : 32) << c.orientation;
-    EXPECT_EQ(upright.Height(), turned ? 32 : 16) << c.orientation;
-    EXPECT_LE(orvessa::test::ChannelDifference(upright.Row(0)[0], c.topLeft), 2) << c.orientation;
-    EXPECT_LE(orvessa::test::ChannelDifference(upright.Row(0)[upright.Width() - 1], c.topRight), 2)
-        << c.orientation;
+  for (const int divisor : {1, 4}) {
+    // A caller that wants a quarter of each upright side gets the quarter scale.
+    std::optional<framework::ScopedSizeHint> hint;
+    if (divisor > 1) {
+      hint.emplace([divisor](framework::PictureSize upright) {
+        return framework::PictureSize{upright.Width / divisor, upright.Height / divisor};
+      });
+    }
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << "orientation " << c.orientation << ", 1/" << divisor);
+      const Bytes tagged = WithSegments(
+          plainBytes,
+          ExifSegment({.bigEndian = c.orientation % 2 == 0, .orientation = c.orientation}));
+      const auto path = temp.WriteFile("tagged.jpg", std::string(tagged.begin(), tagged.end()));
+      const Picture upright = ReadJpegFile(FolderItem(path));
+      ASSERT_FALSE(upright.IsNull());
+      const bool turned = c.orientation >= 5;
+      const framework::PictureSize full{turned ? 16 : 32, turned ? 32 : 16};
+      EXPECT_EQ(upright.FullSize(), full);
+      EXPECT_EQ(upright.Width(), full.Width / divisor);
+      EXPECT_EQ(upright.Height(), full.Height / divisor);
+      EXPECT_LE(orvessa::test::ChannelDifference(upright.Row(0)[0], c.topLeft), 2);
+      EXPECT_LE(orvessa::test::ChannelDifference(upright.Row(0)[upright.Width() - 1], c.topRight),
+                2);
+    }
   }
 }
 

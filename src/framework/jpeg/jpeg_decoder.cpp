@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
+#include <optional>
 
 #include "framework/jpeg/jpeg_session.h"
 #include "framework/picture_limits.h"
@@ -49,8 +50,22 @@ bool ReadHeader(DecodeSession& session, std::span<const uint8_t> bytes) {
   return true;
 }
 
-bool StartDecompress(DecodeSession& session) {
+void ChooseReducedScale(jpeg_decompress_struct& info, PictureSize least) {
+  for (unsigned eighths = 1; eighths <= 4; ++eighths) {
+    info.scale_num = eighths;
+    info.scale_denom = 8;
+    jpeg_calc_output_dimensions(&info);
+    if (info.output_width >= JDIMENSION(least.Width) &&
+        info.output_height >= JDIMENSION(least.Height)) {
+      return;
+    }
+  }
+  info.scale_num = info.scale_denom = 1;
+}
+
+bool StartDecompress(DecodeSession& session, std::optional<PictureSize> least) {
   if (setjmp(session.escape.jump)) return false;
+  if (least) ChooseReducedScale(session.info, *least);
   jpeg_start_decompress(&session.info);
   return true;
 }
@@ -94,7 +109,8 @@ bool ReadPixels(DecodeSession& session, uint8_t* pixels, size_t stride) {
 
 }  // namespace
 
-Picture ReadJpeg(std::span<const uint8_t> bytes, CodecDiagnostics* diagnostics) {
+Picture ReadJpeg(std::span<const uint8_t> bytes, CodecDiagnostics* diagnostics,
+                 const SizeHint& hint) {
   if (bytes.size() < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8) return {};
   DecodeSession session(diagnostics);
   if (!ReadHeader(session, bytes)) return {};
@@ -103,7 +119,9 @@ Picture ReadJpeg(std::span<const uint8_t> bytes, CodecDiagnostics* diagnostics) 
     if (diagnostics) diagnostics->Note(kBeyondPictureLimits);
     return {};
   }
-  if (!StartDecompress(session)) return {};
+  const PictureSize full{int(info.image_width), int(info.image_height)};
+  const std::optional<PictureSize> least = hint ? hint(full) : std::nullopt;
+  if (!StartDecompress(session, least)) return {};
   if (info.output_components != 4) return {};
   const int width = static_cast<int>(info.output_width);
   const int height = static_cast<int>(info.output_height);
@@ -119,7 +137,9 @@ Picture ReadJpeg(std::span<const uint8_t> bytes, CodecDiagnostics* diagnostics) 
     return {};
   }
   if (!ReadPixels(session, pixels, stride)) return {};
-  return Picture(std::move(image));
+  Picture picture(std::move(image));
+  if (picture.FullSize() != full) picture.SetFullSize(full);
+  return picture;
 }
 
 }  // namespace orvessa::framework

@@ -154,6 +154,15 @@ TEST_P(ReaderTableTest, AFileCutAtEveryLengthGivesNothingOrTheWholePicture) {
   }
 }
 
+// Found by the fuzzer: a pixmap whose first row paints into a frame of 140 megapixels and whose
+// later rows are damaged. Its first row once made the reader allocate and whiten the frame.
+TEST(PictReaderRegressionTest, ADamagedPixmapIsRefusedBeforeItsFrameIsAllocated) {
+  const std::string bytes = test::ReadFileBytes(
+      test::TestData("crashers/pict/damaged_row_after_a_painted_one_in_a_huge_frame.pct"));
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(ReadAndExitWithThePeak(kReaders[4], bytes), ::testing::ExitedWithCode(0), "refused");
+}
+
 INSTANTIATE_TEST_SUITE_P(FiveReaders, ReaderTableTest, ::testing::ValuesIn(kReaders),
                          [](const auto& info) { return std::string(info.param.name); });
 

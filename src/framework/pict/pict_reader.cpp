@@ -123,6 +123,12 @@ class PictDecoder {
     if (!r_.Ok()) return false;
 
     const bool packed = op != pict::kBitsRect && op != pict::kBitsRegion;
+    // The rows are unpacked once before anything is painted: a damaged operation must be refused
+    // before its first row makes the reader allocate and whiten a frame of up to a gigapixel.
+    ByteReader rowsAhead = r_;
+    if (!pict::ReadPixelRows(rowsAhead, *layout, packed, [](int, const pict::PixelRows&) {})) {
+      return false;
+    }
     PictCanvas::Placement placement(Canvas(), layout->bounds, source, destination, clip);
     return pict::ReadPixelRows(r_, *layout, packed, [&](int y, const pict::PixelRows& row) {
       placement.PaintRow(y, [&row](int x) { return row.ColourAt(x); });

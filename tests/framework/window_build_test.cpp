@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QTabBar>
+#include <functional>
 
 #include "framework/window/tab_panel.h"
 #include "support/framework/window_test_window.h"
@@ -85,6 +87,24 @@ TEST_F(WindowBuildTest, FindsControlsByNameAndKindOnly) {
   EXPECT_EQ(window->Control<QLabel>("NameText"), window->NameText()) << "found on its page";
   EXPECT_THROW(window->Control<QPushButton>("NoSuchBtn"), framework::NilObjectException);
   EXPECT_THROW(window->Control<QCheckBox>("OkBtn"), framework::NilObjectException);
+}
+
+TEST_F(WindowBuildTest, FindsTheControlThatNowBearsTheNameAfterAnEarlierLookup) {
+  const std::function<void(QLabel&)> changes[] = {
+      [](QLabel& label) { delete &label; },
+      [](QLabel& label) { label.setObjectName("OtherText"); },
+  };
+  for (const auto& change : changes) {
+    auto* first = new QLabel(window);
+    first->setObjectName("ExtraText");
+    ASSERT_EQ(window->Control<QLabel>("ExtraText"), first);
+    change(*first);
+    EXPECT_THROW(window->Control<QLabel>("ExtraText"), framework::NilObjectException);
+    auto* second = new QLabel(window);
+    second->setObjectName("ExtraText");
+    EXPECT_EQ(window->Control<QLabel>("ExtraText"), second);
+    delete second;
+  }
 }
 
 TEST_F(WindowBuildTest, KeepsLockedControlsAtTheirEdgesWhenTheHeightChanges) {

@@ -1,9 +1,14 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <initializer_list>
+#include <map>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/exceptions.h"
@@ -64,8 +69,16 @@ class Window : public QWidget {
   // no control of that name and kind.
   template <class T>
   T* Control(const char* name) const {
+    // A batch reads its settings from the controls with every file: the search through all
+    // the window's objects is made once per name, while the control found lives on under it.
+    const auto known = found_.find(std::string_view(name));
+    if (known != found_.end()) {
+      auto* control = qobject_cast<T*>(known->second.data());
+      if (control != nullptr && control->objectName() == QLatin1String(name)) return control;
+    }
     T* control = findChild<T*>(QString::fromUtf8(name));
     if (control == nullptr) throw NilObjectException(std::string("no control ") + name);
+    found_.insert_or_assign(std::string(name), QPointer<QObject>(control));
     return control;
   }
 
@@ -119,6 +132,7 @@ class Window : public QWidget {
   unsigned escapePressesWhenShown_ = 0;
   QPixmap backdrop_;
   std::vector<LockedControl> placed_;
+  mutable std::map<std::string, QPointer<QObject>, std::less<>> found_;
 };
 
 }  // namespace orvessa::framework

@@ -12,8 +12,8 @@
 #include "framework/file_choosers.h"
 #include "support/folder_tree.h"
 #include "support/modal.h"
-#include "support/ordinary_user.h"
 #include "support/temp_folder.h"
+#include "support/unprivileged.h"
 
 namespace orvessa::test {
 namespace {

@@ -14,9 +14,9 @@
 
 #include "framework/png/png_writer.h"
 #include "support/folder_tree.h"
-#include "support/ordinary_user.h"
 #include "support/temp_folder.h"
 #include "support/test_pictures.h"
+#include "support/unprivileged.h"
 
 extern char** environ;
 

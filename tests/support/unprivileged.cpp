@@ -41,6 +41,19 @@ void WriteAll(int fd, const std::string& text) {
 
 }  // namespace
 
+// Only the effective ids change; the saved ones stay root's, so that root can come back.
+OrdinaryUser::OrdinaryUser() : wasRoot_(::geteuid() == 0) {
+  if (!wasRoot_) return;
+  EXPECT_EQ(::setresgid(-1, kUnprivilegedId, -1), 0);
+  EXPECT_EQ(::setresuid(-1, kUnprivilegedId, -1), 0);
+}
+
+OrdinaryUser::~OrdinaryUser() {
+  if (!wasRoot_) return;
+  EXPECT_EQ(::setresuid(-1, 0, -1), 0);
+  EXPECT_EQ(::setresgid(-1, 0, -1), 0);
+}
+
 std::string RunUnprivileged(const std::function<std::string()>& work) {
   int channel[2];
   if (::pipe(channel) != 0) {

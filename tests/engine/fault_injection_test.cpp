@@ -20,6 +20,7 @@
 #include "support/folder_tree.h"
 #include "support/temp_folder.h"
 #include "support/test_paths.h"
+#include "support/unprivileged.h"
 
 namespace orvessa::engine {
 namespace {
@@ -48,6 +49,17 @@ class FaultInjectionTest : public testing::Test {
   }
 
   void Walk() { engine.p_Convert(FolderItem(source), FolderItem(target), true); }
+
+  // The walk as a user without root's rights, for whom permissions hold even in CI where the
+  // tests run as root; the child hands its log back.
+  void WalkAsOrdinaryUser() {
+    ::chmod(folder.Path().c_str(), 0755);
+    ::chmod(target.c_str(), 0777);
+    engine.Protokoll = test::RunUnprivileged([&] {
+      Walk();
+      return engine.Protokoll;
+    });
+  }
 
   std::string Everything() const {
     std::string all = engine.Protokoll;
@@ -119,10 +131,6 @@ class FaultInjectionTest : public testing::Test {
   std::map<std::string, std::string> sourcesBefore;
 };
 
-bool RunningAsRoot() {
-  return ::geteuid() == 0;
-}
-
 TEST_F(FaultInjectionTest, AFileWhereAnOutputFolderMustGoSkipsOnlyThatFolder) {
   Photo("a.jpg");
   Photo("sub/b.jpg");
@@ -140,16 +148,19 @@ TEST_F(FaultInjectionTest, AFileWhereAnOutputFolderMustGoSkipsOnlyThatFolder) {
 }
 
 TEST_F(FaultInjectionTest, ATargetThatBecomesReadOnlyDuringTheWalk) {
-  if (RunningAsRoot()) GTEST_SKIP() << "permissions do not stop root";
   for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "sub/d.jpg"}) Photo(name);
   Count();
   host.OnYield = [&](HeadlessHost& h) {
-    if (h.Steps == 1)
-      fs::permissions(target / "photos_conv", fs::perms::owner_write, fs::perm_options::remove);
+    if (h.Steps == 1) ::chmod((target / "photos_conv").c_str(), 0555);
   };
-  Walk();
-  fs::permissions(target / "photos_conv", fs::perms::owner_all, fs::perm_options::add);
-  EXPECT_LT(ExpectNothingLostOrHalfWritten(), 4);
+  WalkAsOrdinaryUser();
+  ::chmod((target / "photos_conv").c_str(), 0755);
+  EXPECT_EQ(ExpectNothingLostOrHalfWritten(), 1);
+  for (const std::string& line : std::vector<std::string>{
+           "Error saving image as jpeg: b.\n", "Error saving image as jpeg: c.\n",
+           "Error creating folder: " + (target / "photos_conv/sub").native() + "\n"}) {
+    EXPECT_NE(engine.Protokoll.find(line), std::string::npos) << line << engine.Protokoll;
+  }
 }
 
 // Mounts a small tmpfs on a folder for as long as it lives, where the system lets a test do so.
@@ -208,17 +219,18 @@ TEST_F(FaultInjectionTest, SourcesThatVanishOrCannotBeReadBetweenTheCountAndTheW
   fs::remove(source / "pipe.jpg");
   ASSERT_EQ(::mkfifo((source / "pipe.jpg").c_str(), 0600), 0);
   fs::create_symlink("/dev/zero", source / "zero.tif");
-  if (!RunningAsRoot()) fs::permissions(source / "locked.jpg", fs::perms::none);
-  Walk();
-  if (!RunningAsRoot()) fs::permissions(source / "locked.jpg", fs::perms::owner_read);
+  fs::permissions(source / "locked.jpg", fs::perms::none);
+  WalkAsOrdinaryUser();
+  fs::permissions(source / "locked.jpg", fs::perms::owner_read);
   EXPECT_EQ(engine.ItemCount, 5);
-  for (const char* line : {"Error loading file: pipe.jpg\n", "Error loading file: zero.tif\n"}) {
+  for (const char* line : {"Error loading file: pipe.jpg\n", "Error loading file: zero.tif\n",
+                           "Error loading file: locked.jpg\n"}) {
     EXPECT_NE(engine.Protokoll.find(line), std::string::npos) << line;
   }
   std::erase(visibleFiles, "gone.jpg");
   std::erase(visibleFiles, "pipe.jpg");
   const int converted = ExpectNothingLostOrHalfWritten();
-  EXPECT_EQ(converted, RunningAsRoot() ? 3 : 2);
+  EXPECT_EQ(converted, 2);
 }
 
 TEST_F(FaultInjectionTest, AFolderRemovedDuringTheWalk) {

@@ -515,6 +515,53 @@ TEST(TiffReaderTest, StripsThatCannotHoldTheDeclaredPictureAreRefusedBeforeAlloc
   EXPECT_EQ(picture.Row(6)[9], Rgb(0x55, 0x55, 0x55));
 }
 
+// Sets the last entry of a little-endian TIFF's strip or tile byte counts, found through its
+// first directory: no writer would store a count too short for its rows.
+void SetLastByteCount(std::string& tiff, uint16_t tag, uint32_t bytes) {
+  const auto get = [&tiff](size_t at, int size) {
+    uint32_t value = 0;
+    for (int i = size - 1; i >= 0; --i) value = value << 8 | uint8_t(tiff.at(at + i));
+    return value;
+  };
+  const uint32_t directory = get(4, 4);
+  for (uint32_t i = 0, entries = get(directory, 2); i < entries; ++i) {
+    const size_t entry = directory + 2 + size_t{i} * 12;
+    if (get(entry, 2) != tag) continue;
+    const int size = get(entry + 2, 2) == TIFF_SHORT ? 2 : 4;
+    const uint32_t count = get(entry + 4, 4);
+    const size_t values = count * size <= 4 ? entry + 8 : get(entry + 8, 4);
+    for (int b = 0; b < size; ++b) tiff.at(values + (count - 1) * size + b) = char(bytes >> 8 * b);
+    return;
+  }
+  FAIL() << "no tag " << tag;
+}
+
+// libtiff mends a lone strip's short count itself, so the pictures have several strips or tiles.
+TEST(TiffReaderTest, UncompressedStripsOrTilesShorterThanTheirRowsAreRefused) {
+  orvessa::test::TempFolder temp;
+  for (const uint32_t tileSide : {0u, 16u}) {
+    TiffLayout layout;
+    layout.width = 20;
+    layout.height = 20;
+    layout.tileSide = tileSide;
+    const auto path = temp / "short.tif";
+    ASSERT_TRUE(WriteTestTiff(path, layout, PatternRgbSamples(20, 20)));
+    std::string bytes = orvessa::test::ReadFileBytes(path);
+    const auto decode = [](const std::string& file, framework::CodecDiagnostics* diagnostics) {
+      return ReadTiff({reinterpret_cast<const uint8_t*>(file.data()), file.size()}, false,
+                      diagnostics);
+    };
+    ASSERT_FALSE(decode(bytes, nullptr).IsNull()) << "the whole file is read";
+    // The last strip holds 4 rows of 60 bytes; every tile 16 rows of 48.
+    const uint32_t whole = tileSide ? 16 * 48 : 4 * 60;
+    SetLastByteCount(bytes, tileSide ? TIFFTAG_TILEBYTECOUNTS : TIFFTAG_STRIPBYTECOUNTS, whole - 1);
+    framework::CodecDiagnostics diagnostics;
+    EXPECT_TRUE(decode(bytes, &diagnostics).IsNull()) << tileSide;
+    EXPECT_NE(diagnostics.FirstMessage().find("too short"), std::string::npos)
+        << tileSide << ": " << diagnostics.FirstMessage();
+  }
+}
+
 TEST(TiffReaderTest, AbsurdDimensionsAreRefusedBeforeAllocating) {
   orvessa::test::TempFolder temp;
   // Sizes over the limits, with next to no data behind them: a reader that allocated first

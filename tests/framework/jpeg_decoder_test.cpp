@@ -274,7 +274,8 @@ TEST(JpegDecoderTest, ReducedScaleChoosesTheSmallestScaleThatHoldsTheSize) {
       {{28, 1}, {29, 19}},       // 1/8, each side rounded up
       {{29, 19}, {29, 19}},      // exactly 1/8
       {{30, 10}, {57, 38}},      // one more column: 2/8
-      {{1, 39}, {86, 56}},       // one more row than 2/8 has: 3/8
+      {{1, 39}, {114, 75}},      // one more row than 2/8 has: 1/2, never 3/8
+      {{87, 1}, {114, 75}},      // wider than 3/8 would be
       {{113, 74}, {114, 75}},    // 1/2
       {{115, 75}, {227, 149}},   // more than half: the whole picture
       {{400, 300}, {227, 149}},  // larger: the whole picture
@@ -298,7 +299,7 @@ TEST(JpegDecoderTest, AReducedDecodeLooksLikeTheWholeOneScaledDown) {
   for (const Fixture& fixture : {FromPicture(photo), arithmetic}) {
     const Bytes jpeg = Encode(fixture);
     const Picture whole = ReadJpeg(jpeg);
-    for (const int eighths : {1, 2, 3, 4}) {
+    for (const int eighths : {1, 2, 4}) {
       SCOPED_TRACE(testing::Message()
                    << eighths << "/8" << (fixture.arithmetic ? ", arithmetic" : ""));
       const Picture reduced = ReadJpeg(jpeg, nullptr, [eighths](PictureSize full) {
@@ -308,10 +309,10 @@ TEST(JpegDecoderTest, AReducedDecodeLooksLikeTheWholeOneScaledDown) {
       Picture scaled(reduced.Width(), reduced.Height());
       DrawPictureScaled(scaled, whole);
       // The decoder's reduced transform filters differently from the area average: on this
-      // detailed photo by 1.5 levels on average and 20 at most (at 3/8).
+      // detailed photo by under one level on average and 11 at most (at 1/2).
       const Difference d = Compare(reduced, scaled);
-      EXPECT_LE(d.mean, 2.0);
-      EXPECT_LE(d.largest, 32);
+      EXPECT_LE(d.mean, 1.0);
+      EXPECT_LE(d.largest, 16);
     }
   }
 }

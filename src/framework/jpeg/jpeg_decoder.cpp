@@ -50,8 +50,11 @@ bool ReadHeader(DecodeSession& session, std::span<const uint8_t> bytes) {
   return true;
 }
 
+// Only the scales whose inverse transforms libjpeg-turbo vectorises. They also leave the resize a
+// real shrink (3000 to 1024 goes through 1500, not through 1125 as from 3/8), which keeps its
+// result closer to that of the whole decode.
 void ChooseReducedScale(jpeg_decompress_struct& info, PictureSize least) {
-  for (unsigned eighths = 1; eighths <= 4; ++eighths) {
+  for (const unsigned eighths : {1, 2, 4}) {
     info.scale_num = eighths;
     info.scale_denom = 8;
     jpeg_calc_output_dimensions(&info);

@@ -15,9 +15,9 @@ namespace orvessa::framework {
 // Null for anything it cannot decode, a file cut short or with damaged picture data included: no
 // partial picture is returned. libjpeg's own messages are never printed; the first one that
 // ended the decoding goes to `diagnostics` when given.
-// Given a hint (its sizes as stored), it decodes at the smallest of libjpeg's reduced scales, 1/8
-// to 1/2, whose result is still at least the hinted size, and records the full size in the
-// picture (Picture::FullSize); at full scale when the hint asks for more than half.
+// Given a hint (its sizes as stored), it decodes at the smallest of 1/8, 1/4 and 1/2 whose result
+// is still at least the hinted size, and records the full size in the picture
+// (Picture::FullSize); at full scale when the hint asks for more than half.
 Picture ReadJpeg(std::span<const uint8_t> bytes, CodecDiagnostics* diagnostics = nullptr,
                  const SizeHint& hint = {});
 

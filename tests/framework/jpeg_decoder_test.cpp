@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -314,6 +316,41 @@ TEST(JpegDecoderTest, AReducedDecodeLooksLikeTheWholeOneScaledDown) {
       EXPECT_LE(d.mean, 1.0);
       EXPECT_LE(d.largest, 16);
     }
+  }
+}
+
+// The bytes handed out at most `piece` at a time, ending after `end` of them.
+ByteStream Pieces(const Bytes& bytes, size_t piece, size_t end) {
+  return [&bytes, piece, end, at = size_t{0}](std::span<uint8_t> out) mutable {
+    const size_t count = std::min({piece, out.size(), std::min(end, bytes.size()) - at});
+    std::copy_n(bytes.begin() + std::ptrdiff_t(at), count, out.begin());
+    at += count;
+    return count;
+  };
+}
+
+TEST(JpegDecoderTest, AStreamDecodesLikeTheBytesHoweverItIsCutIntoPieces) {
+  // Noise makes a file larger than two of the decoder's 64 kB reads.
+  Picture noise(320, 240);
+  uint32_t state = 1;
+  for (int y = 0; y < noise.Height(); ++y)
+    for (int x = 0; x < noise.Width(); ++x)
+      noise.Row(y)[x] = (state = state * 1664525 + 1013904223);
+  const Bytes jpeg = Encode(FromPicture(noise));
+  ASSERT_GT(jpeg.size(), size_t{128} << 10);
+  const Picture whole = ReadJpeg(jpeg);
+  const Picture quarter = ReadJpeg(jpeg, nullptr, AQuarter);
+  ASSERT_FALSE(whole.IsNull());
+  ASSERT_EQ(quarter.Width(), 80);
+  for (const size_t piece : {size_t{1}, size_t{7}, size_t{4096}, jpeg.size()}) {
+    SCOPED_TRACE(testing::Message() << "pieces of " << piece);
+    EXPECT_EQ(ReadJpeg(Pieces(jpeg, piece, jpeg.size())).Image(), whole.Image());
+    const Picture reduced = ReadJpeg(Pieces(jpeg, piece, jpeg.size()), nullptr, AQuarter);
+    EXPECT_EQ(reduced.Image(), quarter.Image());
+    EXPECT_EQ(reduced.FullSize(), (PictureSize{320, 240}));
+  }
+  for (const size_t end : {size_t{0}, size_t{2}, size_t{300}, jpeg.size() / 2, jpeg.size() - 2}) {
+    EXPECT_TRUE(ReadJpeg(Pieces(jpeg, 4096, end)).IsNull()) << "ends after " << end;
   }
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/exceptions.h"
+#include "framework/jpeg/jpeg_decoder.h"
 #include "framework/size_hint.h"
 #include "kit/jpeg/exif_orientation.h"
 #include "kit/jpeg/jpeg_reader.h"
@@ -169,6 +170,45 @@ TEST(JpegReaderTest, ExifOrientationIsAppliedAtFullAndReducedScale) {
       EXPECT_LE(orvessa::test::ChannelDifference(upright.Row(0)[upright.Width() - 1], c.topRight),
                 2);
     }
+  }
+}
+
+TEST(JpegReaderTest, TheOrientationBehindLongSegmentsIsFoundAndALargeFileReadsWhole) {
+  TempFolder temp;
+  // Noise at quality 100: a file many times larger than one read of the decoder.
+  Picture noise(400, 240);
+  uint32_t state = 7;
+  for (int y = 0; y < noise.Height(); ++y)
+    for (int x = 0; x < noise.Width(); ++x)
+      noise.Row(y)[x] = (state = state * 1664525 + 1013904223);
+  const FolderItem plain(temp / "plain.jpg");
+  ASSERT_TRUE(WriteJpegFile(plain, noise, 100));
+  const std::string plainText = ReadFileBytes(plain.Path());
+  ASSERT_GT(plainText.size(), size_t{300} << 10);
+  const Picture whole = framework::ReadJpeg(Bytes(plainText.begin(), plainText.end()));
+  EXPECT_TRUE(orvessa::test::SamePixels(ReadJpegFile(plain), whole));
+
+  // Two APP2 segments of the largest length, then the orientation: over 128 kB of header.
+  Bytes segments;
+  for (int i = 0; i < 2; ++i) {
+    segments.insert(segments.end(), {0xFF, 0xE2, 0xFF, 0xFF});
+    segments.insert(segments.end(), 65533, uint8_t(i));
+  }
+  const Bytes exif = ExifSegment({.orientation = 6});
+  segments.insert(segments.end(), exif.begin(), exif.end());
+  const Bytes tagged = WithSegments(Bytes(plainText.begin(), plainText.end()), segments);
+  const auto path = temp.WriteFile("tagged.jpg", std::string(tagged.begin(), tagged.end()));
+  for (const int divisor : {1, 2}) {
+    SCOPED_TRACE(testing::Message() << "1/" << divisor);
+    framework::ScopedSizeHint hint([divisor](framework::PictureSize upright) {
+      return std::optional(
+          framework::PictureSize{upright.Width / divisor, upright.Height / divisor});
+    });
+    const Picture upright = ReadJpegFile(FolderItem(path));
+    ASSERT_FALSE(upright.IsNull());
+    EXPECT_EQ(upright.FullSize(), (framework::PictureSize{240, 400}));
+    EXPECT_EQ(upright.Width(), 240 / divisor);
+    EXPECT_EQ(upright.Height(), 400 / divisor);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "framework/jpeg/jpeg_session.h"
+#include "framework/jpeg/jpeg_source.h"
 #include "framework/picture_limits.h"
 
 namespace orvessa::framework {
@@ -35,14 +36,14 @@ void LimitScans(j_common_ptr codec) {
   if (info->input_scan_number > kMaxScans) (*codec->err->error_exit)(codec);
 }
 
-bool ReadHeader(DecodeSession& session, std::span<const uint8_t> bytes) {
+bool ReadHeader(DecodeSession& session, JpegSource& source) {
   jpeg_decompress_struct& info = session.info;
   if (setjmp(session.escape.jump)) return false;
   jpeg_create_decompress(&info);
   info.mem->max_memory_to_use = kMaxWorkingMemory;
   session.progress.progress_monitor = LimitScans;
   info.progress = &session.progress;
-  jpeg_mem_src(&info, bytes.data(), bytes.size());
+  info.src = source.Manager();
   jpeg_read_header(&info, TRUE);
   // libjpeg turns YCCK into CMYK but neither into RGB: that last step is ours.
   const bool inks = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
@@ -110,13 +111,9 @@ bool ReadPixels(DecodeSession& session, uint8_t* pixels, size_t stride) {
   return DecodeRows(session.info, pixels, stride);
 }
 
-}  // namespace
-
-Picture ReadJpeg(std::span<const uint8_t> bytes, CodecDiagnostics* diagnostics,
-                 const SizeHint& hint) {
-  if (bytes.size() < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8) return {};
+Picture Decode(JpegSource& source, CodecDiagnostics* diagnostics, const SizeHint& hint) {
   DecodeSession session(diagnostics);
-  if (!ReadHeader(session, bytes)) return {};
+  if (!ReadHeader(session, source)) return {};
   const jpeg_decompress_struct& info = session.info;
   if (!WithinPictureLimits(info.image_width, info.image_height)) {
     if (diagnostics) diagnostics->Note(kBeyondPictureLimits);
@@ -143,6 +140,20 @@ Picture ReadJpeg(std::span<const uint8_t> bytes, CodecDiagnostics* diagnostics,
   Picture picture(std::move(image));
   if (picture.FullSize() != full) picture.SetFullSize(full);
   return picture;
+}
+
+}  // namespace
+
+Picture ReadJpeg(std::span<const uint8_t> bytes, CodecDiagnostics* diagnostics,
+                 const SizeHint& hint) {
+  if (bytes.size() < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8) return {};
+  JpegSource source(bytes);
+  return Decode(source, diagnostics, hint);
+}
+
+Picture ReadJpeg(const ByteStream& stream, CodecDiagnostics* diagnostics, const SizeHint& hint) {
+  JpegSource source(stream);
+  return Decode(source, diagnostics, hint);
 }
 
 }  // namespace orvessa::framework

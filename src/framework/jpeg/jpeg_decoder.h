@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 
+#include "framework/byte_stream.h"
 #include "framework/codec_diagnostics.h"
 #include "framework/picture.h"
 #include "framework/size_hint.h"
@@ -18,7 +19,13 @@ namespace orvessa::framework {
 // Given a hint (its sizes as stored), it decodes at the smallest of 1/8, 1/4 and 1/2 whose result
 // is still at least the hinted size, and records the full size in the picture
 // (Picture::FullSize); at full scale when the hint asks for more than half.
+// The hint is asked once, when the decoder has read every segment before the first scan and no
+// pixel yet.
 Picture ReadJpeg(std::span<const uint8_t> bytes, CodecDiagnostics* diagnostics = nullptr,
+                 const SizeHint& hint = {});
+
+// The same, reading the JPEG from a stream a buffer at a time.
+Picture ReadJpeg(const ByteStream& stream, CodecDiagnostics* diagnostics = nullptr,
                  const SizeHint& hint = {});
 
 }  // namespace orvessa::framework

@@ -1,5 +1,9 @@
 #include "kit/jpeg/jpeg_reader.h"
 
+#include <new>
+#include <optional>
+#include <vector>
+
 #include "framework/file_bytes.h"
 #include "framework/jpeg/jpeg_decoder.h"
 #include "framework/orientation.h"
@@ -12,19 +16,37 @@ using framework::OrientedSize;
 using framework::PictureSize;
 
 framework::Picture ReadJpegFile(const framework::FolderItem& file) {
-  const framework::SourceBytes source = framework::ReadSourceFile(file.Path());
+  framework::SourceFile source = framework::OpenSourceFile(file.Path());
   if (!source) return {};
-  const int orientation = ExifOrientation(source.Bytes());
-  // The hint speaks of the upright picture, the decoder of the stored one.
-  const auto storedHint = [orientation](PictureSize stored) -> std::optional<PictureSize> {
-    const auto wanted = framework::HintedSize(OrientedSize(stored, orientation));
-    if (!wanted) return std::nullopt;
-    return OrientedSize(*wanted, orientation);
+  // The file is decoded as it is read, never held whole. The EXIF orientation lies in the
+  // segments before the first scan, all of which the decoder has read when it asks for a size:
+  // the bytes read until then are kept for that moment.
+  std::vector<uint8_t> header;
+  std::optional<int> orientation;
+  const framework::ByteStream stream = [&](std::span<uint8_t> out) -> size_t {
+    const size_t got = source.Read(out);
+    if (orientation) return got;
+    try {
+      header.insert(header.end(), out.begin(), out.begin() + std::ptrdiff_t(got));
+    } catch (const std::bad_alloc&) {
+      return 0;  // nothing may be thrown through libjpeg: the file ends early and is refused
+    }
+    return got;
   };
-  const framework::Picture stored = framework::ReadJpeg(source.Bytes(), nullptr, storedHint);
-  if (stored.IsNull()) return {};
-  framework::Picture upright = framework::ApplyOrientation(stored, orientation);
-  upright.SetFullSize(OrientedSize(stored.FullSize(), orientation));
+  // The hint speaks of the upright picture, the decoder of the stored one.
+  const auto storedHint = [&](PictureSize stored) -> std::optional<PictureSize> {
+    orientation = ExifOrientation(header);
+    header = {};
+    const auto wanted = framework::HintedSize(OrientedSize(stored, *orientation));
+    if (!wanted) return std::nullopt;
+    return OrientedSize(*wanted, *orientation);
+  };
+  const framework::Picture stored = framework::ReadJpeg(stream, nullptr, storedHint);
+  // A file cut short or rewritten while it was read holds parts of two versions: neither is
+  // whole, and the decoder may not have come upon the seam.
+  if (stored.IsNull() || !orientation || source.Failed() || source.ChangedSinceOpened()) return {};
+  framework::Picture upright = framework::ApplyOrientation(stored, *orientation);
+  upright.SetFullSize(OrientedSize(stored.FullSize(), *orientation));
   return upright;
 }
 

@@ -2,8 +2,6 @@
 
 #include <jerror.h>
 
-#include <type_traits>
-
 namespace orvessa::framework {
 
 namespace {
@@ -18,6 +16,7 @@ void Nothing(j_decompress_ptr) {}
 }  // namespace
 
 JpegSource::JpegSource(std::span<const uint8_t> bytes) {
+  manager_.Source = this;
   manager_.next_input_byte = bytes.data();
   manager_.bytes_in_buffer = bytes.size();
   manager_.init_source = Nothing;
@@ -33,8 +32,7 @@ JpegSource::JpegSource(const ByteStream& stream) : JpegSource(std::span<const ui
 }
 
 boolean JpegSource::Fill(j_decompress_ptr codec) {
-  static_assert(std::is_standard_layout_v<JpegSource>);
-  auto& source = *reinterpret_cast<JpegSource*>(codec->src);
+  JpegSource& source = *static_cast<LinkedManager*>(codec->src)->Source;
   const size_t got =
       source.stream_ ? (*source.stream_)({source.buffer_.get(), kStreamBufferSize}) : 0;
   if (got == 0) {

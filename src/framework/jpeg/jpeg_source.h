@@ -27,10 +27,15 @@ class JpegSource {
   jpeg_source_mgr* Manager() { return &manager_; }
 
  private:
+  // libjpeg's manager, with the way back from libjpeg's pointer to it.
+  struct LinkedManager : jpeg_source_mgr {
+    JpegSource* Source = nullptr;
+  };
+
   static boolean Fill(j_decompress_ptr codec);
   static void Skip(j_decompress_ptr codec, long count);
 
-  jpeg_source_mgr manager_{};  // first, so that libjpeg's pointer to it leads back to the source
+  LinkedManager manager_{};
   const ByteStream* stream_ = nullptr;
   std::unique_ptr<JOCTET[]> buffer_;
 };

@@ -78,6 +78,7 @@ MainWindow::MainWindow() {
                  "StatusText",
                  "ConvertBatchBtn"});
   progressPainting_ = new framework::PacedPainting({StatusBar(), StatusText()}, this);
+  FollowShownSettings();
   ShowMenuBar();
 }
 

@@ -116,9 +116,13 @@ class MainWindow : public framework::Window, public engine::EngineHost {
 
  private:
   void ShowMenuBar();
+  void FollowShownSettings();
   void p_ShowOutcome();
 
   engine::ConversionEngine engine_{*this};
+  // The options as the controls show them, kept in step through the controls' change signals
+  // (Quality apart: it is a plain member).
+  engine::ConversionSettings shownSettings_;
   int menuBarHeight_ = 0;
   framework::PacedPainting* progressPainting_ = nullptr;
 };

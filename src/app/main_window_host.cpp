@@ -7,24 +7,6 @@
 
 namespace orvessa::app {
 
-engine::ConversionSettings MainWindow::CurrentSettings() const {
-  return {
-      .ConvertCB = ConvertCB()->isChecked(),
-      .FormatMenue = FormatMenue()->currentText().toStdString(),
-      .Quality = Quality,
-      .SizeCB = SizeCB()->isChecked(),
-      .SizeMenue = SizeMenue()->currentText().toStdString(),
-      .SizeField = SizeField()->text().toStdString(),
-      .MirrorCB = MirrorCB()->isChecked(),
-      .MirrorMenue = MirrorMenue()->currentText().toStdString(),
-      .RotateCB = RotateCB()->isChecked(),
-      .RotateMenue = RotateMenue()->currentText().toStdString(),
-      .RotateHWCB = RotateHWCB()->isChecked(),
-      .RotateWHCB = RotateWHCB()->isChecked(),
-      .DiscardColorCB = DiscardColorCB()->isChecked(),
-  };
-}
-
 // The bar and the line change with every file; only they are painted, and no more often than
 // the screen can show it, so that a batch of small files is not held up by its own display.
 void MainWindow::StepProgress(int itemCount) {

@@ -150,6 +150,38 @@ TEST_F(RunButtonsTest, UnreadableSingleFileShowsNothing) {
   EXPECT_FALSE(window.Engine().Protokoll.empty()) << "kept until the next run";
 }
 
+// A control changed while a run goes on applies from the next file on.
+TEST_F(RunButtonsTest, OptionsChangedDuringTheRunApplyFromTheNextFile) {
+  MainWindow& window = Window();
+  WritePicture("two/a.jpg", 8, 6);
+  WritePicture("two/b.jpg", 8, 6);
+  fs::create_directories(temp_ / "out");
+  ChooseFolders(temp_ / "two", temp_ / "out");
+  std::string first;
+  QObject::connect(window.StatusBar(), &QProgressBar::valueChanged, &window, [&](int value) {
+    if (value != 1) return;
+    first = window.Engine().CurrentFileName;
+    window.FormatMenue()->setCurrentIndex(window.FormatMenue()->findText("BMP"));
+    window.SizeCB()->setChecked(true);
+    window.SizeField()->setText("4");
+    window.DiscardColorCB()->setChecked(true);
+  });
+  MessageRecorder messages;
+  Click(window.ConvertBatchBtn());
+  EXPECT_EQ(messages.Texts(), QStringList{"Conversion done successfull."});
+  ASSERT_TRUE(first == "a." || first == "b.") << first;  // the base name keeps its dot
+  const std::string second = first == "a." ? "b." : "a.";
+  const auto written = [&](const std::string& name) {
+    return QImage(QString::fromStdString((temp_ / "out/two_conv" / name).string()));
+  };
+  EXPECT_EQ(written(first + "png").size(), QSize(8, 6));
+  EXPECT_FALSE(written(first + "png").isGrayscale());
+  EXPECT_FALSE(fs::exists(temp_ / "out/two_conv" / (second + "png")));
+  const QImage changed = written(second + "bmp");
+  EXPECT_EQ(changed.size(), QSize(4, 3));
+  EXPECT_TRUE(changed.isGrayscale());
+}
+
 // Files without extension need no codec: each one reaches the file step.
 class RunDuringItsYieldsTest : public RunButtonsTest {
  protected:

@@ -1,4 +1,6 @@
 #include <QTest>
+#include <functional>
+#include <sstream>
 
 #include "support/app/main_window_test_support.h"
 
@@ -126,6 +128,83 @@ TEST_F(SettingsRulesTest, TheEngineReadsTheLiveControls) {
   EXPECT_TRUE(settings.RotateWHCB);
   EXPECT_TRUE(settings.DiscardColorCB);
   EXPECT_EQ(settings.Quality, 80);
+}
+
+// The settings as the controls show them, read out of the widgets one by one.
+engine::ConversionSettings ReadFromControls(const MainWindow& window) {
+  return {
+      .ConvertCB = window.ConvertCB()->isChecked(),
+      .FormatMenue = window.FormatMenue()->currentText().toStdString(),
+      .Quality = window.Quality,
+      .SizeCB = window.SizeCB()->isChecked(),
+      .SizeMenue = window.SizeMenue()->currentText().toStdString(),
+      .SizeField = window.SizeField()->text().toStdString(),
+      .MirrorCB = window.MirrorCB()->isChecked(),
+      .MirrorMenue = window.MirrorMenue()->currentText().toStdString(),
+      .RotateCB = window.RotateCB()->isChecked(),
+      .RotateMenue = window.RotateMenue()->currentText().toStdString(),
+      .RotateHWCB = window.RotateHWCB()->isChecked(),
+      .RotateWHCB = window.RotateWHCB()->isChecked(),
+      .DiscardColorCB = window.DiscardColorCB()->isChecked(),
+  };
+}
+
+std::string Describe(const engine::ConversionSettings& s) {
+  std::ostringstream text;
+  text << "ConvertCB=" << s.ConvertCB << " FormatMenue=" << s.FormatMenue
+       << " Quality=" << s.Quality << " SizeCB=" << s.SizeCB << " SizeMenue=" << s.SizeMenue
+       << " SizeField=" << s.SizeField << " MirrorCB=" << s.MirrorCB
+       << " MirrorMenue=" << s.MirrorMenue << " RotateCB=" << s.RotateCB
+       << " RotateMenue=" << s.RotateMenue << " RotateHWCB=" << s.RotateHWCB
+       << " RotateWHCB=" << s.RotateWHCB << " DiscardColorCB=" << s.DiscardColorCB;
+  return text.str();
+}
+
+// Every way a control's value can change, by the user or by the program, one after the other;
+// after each the engine's settings are those the controls show.
+TEST_F(SettingsRulesTest, TheSettingsFollowEveryChangeOfTheControls) {
+  MainWindow& window = Window();
+  EXPECT_EQ(Describe(window.CurrentSettings()), Describe(ReadFromControls(window)))
+      << "as first shown";
+  engine::ConversionSettings opened;
+  opened.Quality = 80;
+  EXPECT_EQ(Describe(window.CurrentSettings()), Describe(opened));
+
+  const auto keyDown = [](QWidget* control) {
+    control->setFocus();
+    QTest::keyClick(control, Qt::Key_Down);
+  };
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"ConvertCB clicked", [&] { Tick(window.ConvertCB()); }},
+      {"ConvertCB set", [&] { window.ConvertCB()->setChecked(true); }},
+      {"FormatMenue by key", [&] { keyDown(window.FormatMenue()); }},
+      {"FormatMenue set", [&] { window.FormatMenue()->setCurrentIndex(3); }},
+      {"FormatMenue row renamed", [&] { window.FormatMenue()->setItemText(3, "BMP2"); }},
+      {"Quality by its pop-up", [&] { Choose(window.QualityMenue(), "Medium"); }},
+      {"Quality set", [&] { window.Quality = 55; }},
+      {"SizeCB clicked", [&] { Tick(window.SizeCB()); }},
+      {"SizeMenue by key", [&] { keyDown(window.SizeMenue()); }},
+      {"SizeField typed", [&] { QTest::keyClicks(window.SizeField(), "7x"); }},
+      {"SizeField undone", [&] { window.SizeField()->undo(); }},
+      {"SizeField set", [&] { window.SizeField()->setText("333"); }},
+      {"SizeCB set", [&] { window.SizeCB()->setChecked(false); }},
+      {"MirrorCB clicked", [&] { Tick(window.MirrorCB()); }},
+      {"MirrorMenue set", [&] { window.MirrorMenue()->setCurrentIndex(1); }},
+      {"RotateCB clicked", [&] { Tick(window.RotateCB()); }},
+      {"RotateMenue by key", [&] { keyDown(window.RotateMenue()); }},
+      {"RotateHWCB clicked", [&] { Tick(window.RotateHWCB()); }},
+      {"RotateWHCB set", [&] { window.RotateWHCB()->setChecked(true); }},
+      {"RotateHWCB set", [&] { window.RotateHWCB()->setChecked(false); }},
+      {"RotateMenue emptied", [&] { window.RotateMenue()->clear(); }},
+      {"DiscardColorCB clicked", [&] { Tick(window.DiscardColorCB()); }},
+      {"DiscardColorCB set", [&] { window.DiscardColorCB()->setChecked(false); }},
+  };
+  for (const auto& [change, apply] : changes) {
+    const std::string before = Describe(window.CurrentSettings());
+    apply();
+    EXPECT_NE(Describe(ReadFromControls(window)), before) << change << " changed nothing";
+    EXPECT_EQ(Describe(window.CurrentSettings()), Describe(ReadFromControls(window))) << change;
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "dialogs/error_reporter.h"
 #include "dialogs/message_dialog.h"
 #include "dialogs/text_result_window.h"
+#include "framework/background_task.h"
 
 namespace orvessa::app {
 
@@ -17,6 +18,7 @@ void MainWindow::ConvertBatchBtn_Action(QPushButton*) {
   StatusBar()->setValue(0);
   engine_.ItemCount = 0;
   engine_.TargetFolder = target;
+  framework::ResetBackgroundTaskPacing();
   engine_.p_CountItems(source);
   StatusBar()->setMaximum(engine_.ItemCount);
   StatusText()->setText(QString("%1 of %2").arg(StatusBar()->value()).arg(engine_.ItemCount));

@@ -233,6 +233,31 @@ TEST_F(RunDuringItsYieldsTest, AClickOnEitherRunButtonDuringTheRunStartsNoSecond
   }
 }
 
+// Many entries that take no time each: the window still handles its events during the run, so
+// an Escape that comes in the middle of it stops the walk long before its end.
+TEST_F(RunButtonsTest, EscapeInTheMiddleOfManyTinyFilesStopsTheWalk) {
+  MainWindow& window = Window();
+  constexpr int kFiles = 1500;
+  for (int i = 0; i < kFiles; ++i) temp_.WriteFile("many/file" + std::to_string(i), "x");
+  fs::create_directories(temp_ / "out");
+  ChooseFolders(temp_ / "many", temp_ / "out");
+  int pressedAt = 0;
+  QObject::connect(window.StatusBar(), &QProgressBar::valueChanged, &window, [&](int value) {
+    if (value != 100) return;
+    QTimer::singleShot(0, &window, [&] {
+      pressedAt = window.StatusBar()->value();
+      QTest::keyPress(&window, Qt::Key_Escape);
+    });
+  });
+  MessageRecorder messages;
+  Click(window.ConvertBatchBtn());
+  QTest::keyRelease(&window, Qt::Key_Escape);
+  EXPECT_EQ(messages.Texts(), QStringList{"Conversion done successfull."});
+  ASSERT_GE(pressedAt, 100) << "the timer fired during the run";
+  EXPECT_EQ(window.StatusBar()->value(), pressedAt) << "the next entry saw Escape";
+  EXPECT_LT(pressedAt, kFiles / 2);
+}
+
 void SendEscape(QWidget& to, QEvent::Type type, bool autoRepeat) {
   QKeyEvent event(type, Qt::Key_Escape, Qt::NoModifier, QString(), autoRepeat);
   QApplication::sendEvent(to.focusWidget() != nullptr ? to.focusWidget() : &to, &event);

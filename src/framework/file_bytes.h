@@ -12,8 +12,9 @@ namespace orvessa::framework {
 
 class SourceFile;
 
-// The bytes of one source file, read whole by ReadSourceFile. Every reader gets at a file this
-// way and decodes the bytes; no reader opens a file by name.
+// The bytes of one source file, read whole by ReadSourceFile. Every reader gets at a file through
+// OpenSourceFile and decodes its bytes, most of them read whole this way, the JPEG reader a buffer
+// at a time as it decodes; no reader opens a file by name.
 class SourceBytes {
  public:
   SourceBytes() = default;

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <optional>
 
-#include "framework/huge_pages.h"
 #include "framework/jpeg/jpeg_session.h"
 #include "framework/jpeg/jpeg_source.h"
 #include "framework/picture_limits.h"
@@ -130,7 +129,6 @@ Picture Decode(JpegSource& source, CodecDiagnostics* diagnostics, const SizeHint
   // Our own buffer, since Qt prints a warning when the memory for an image cannot be had.
   auto* pixels = static_cast<uint8_t*>(std::malloc(stride * info.output_height));
   if (!pixels) return {};
-  PreferHugePages(pixels, stride * info.output_height);
   QImage image(
       pixels, width, height, static_cast<qsizetype>(stride), QImage::Format_RGB32,
       [](void* buffer) { std::free(buffer); }, pixels);

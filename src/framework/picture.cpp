@@ -1,5 +1,7 @@
 #include "framework/picture.h"
 
+#include <algorithm>
+
 #include "framework/exceptions.h"
 #include "framework/picture_limits.h"
 
@@ -27,9 +29,22 @@ PictureSize Picture::FullSize() const {
   return own == reducedTo_ ? full_ : own;
 }
 
-void Picture::SetFullSize(PictureSize full) {
+void Picture::SetFullSize(PictureSize full, PictureArea shown) {
   full_ = full;
   reducedTo_ = {Width(), Height()};
+  shown.Left = std::clamp(shown.Left, 0.0, double(Width()));
+  shown.Top = std::clamp(shown.Top, 0.0, double(Height()));
+  shown.Width = std::clamp(shown.Width, 0.0, Width() - shown.Left);
+  shown.Height = std::clamp(shown.Height, 0.0, Height() - shown.Top);
+  shown_ = shown;
+}
+
+PictureArea Picture::ShownArea() const {
+  const PictureSize own{Width(), Height()};
+  if (own != reducedTo_ || shown_.Width <= 0 || shown_.Height <= 0) {
+    return {0, 0, double(own.Width), double(own.Height)};
+  }
+  return shown_;
 }
 
 bool Picture::SameObject(const Picture& other) const {

@@ -12,6 +12,16 @@ struct PictureSize {
   bool operator==(const PictureSize&) const = default;
 };
 
+// A part of a picture in its own pixels, not always whole ones.
+struct PictureArea {
+  double Left = 0;
+  double Top = 0;
+  double Width = 0;
+  double Height = 0;
+
+  bool operator==(const PictureArea&) const = default;
+};
+
 // An in-memory raster picture of depth 32: every pixel is 0xffRRGGBB. The pixels are shared
 // between copies until one of them writes, so passing a Picture by value is cheap. A
 // default-constructed Picture is null: the "nothing" that readers and operations return on failure.
@@ -36,7 +46,13 @@ class Picture {
   // works from this size, so that its result has the same size at whatever scale the source was
   // decoded.
   PictureSize FullSize() const;
-  void SetFullSize(PictureSize full);
+  // The part of this picture that shows the full picture (ShownArea), kept within the picture.
+  void SetFullSize(PictureSize full, PictureArea shown);
+  // The part of this picture that shows the full picture: all of it, save for one decoded at a
+  // reduced scale that does not divide the full size. The decoder rounds the size up, so one
+  // column and one row at the edge (the last ones as decoded, wherever a turn has put them)
+  // partly show its padding. Like FullSize, the whole picture once its pixels change size.
+  PictureArea ShownArea() const;
 
   // Rows of Width() pixels. The non-const form detaches a shared picture first.
   uint32_t* Row(int y) { return reinterpret_cast<uint32_t*>(image_.scanLine(y)); }
@@ -61,6 +77,7 @@ class Picture {
   int transparent_ = 0;
   PictureSize full_;
   PictureSize reducedTo_;
+  PictureArea shown_;
 };
 
 // The picture itself; raises NilObjectException when it is null, as the framework does wherever

@@ -31,12 +31,18 @@ struct Tap {
   double Weight;
 };
 
+// The part of the source, along one axis, that the new pixels share out.
+struct Span {
+  double Start;
+  double Length;
+};
+
 // The source pixels that new pixel i covers along an axis that shrinks, each weighted by the
 // share of its width inside the new pixel.
-void AreaTaps(int i, int sourceSize, int newSize, std::vector<Tap>& taps) {
-  const double scale = double(sourceSize) / newSize;
-  const double begin = i * scale;
-  const double end = std::min((i + 1) * scale, double(sourceSize));
+void AreaTaps(int i, int sourceSize, Span shown, int newSize, std::vector<Tap>& taps) {
+  const double scale = shown.Length / newSize;
+  const double begin = shown.Start + i * scale;
+  const double end = std::min(shown.Start + (i + 1) * scale, shown.Start + shown.Length);
   for (int j = int(begin); j < sourceSize && j < end; ++j) {
     const double overlap = std::min(end, j + 1.0) - std::max(begin, double(j));
     if (overlap > 0) taps.push_back({j, overlap});
@@ -45,8 +51,8 @@ void AreaTaps(int i, int sourceSize, int newSize, std::vector<Tap>& taps) {
 
 // The two source pixels around the centre of new pixel i along an axis that grows, weighted by
 // their distance; at the edges the outermost pixel stands for those beyond it.
-void LinearTaps(int i, int sourceSize, int newSize, std::vector<Tap>& taps) {
-  const double centre = (i + 0.5) * sourceSize / newSize - 0.5;
+void LinearTaps(int i, int sourceSize, Span shown, int newSize, std::vector<Tap>& taps) {
+  const double centre = shown.Start + (i + 0.5) * shown.Length / newSize - 0.5;
   const double left = std::floor(centre);
   const double fraction = centre - left;
   const int first = std::clamp(int(left), 0, sourceSize - 1);
@@ -79,10 +85,10 @@ void StoreWindow(const std::vector<Tap>& taps, int sourceSize, int index, AxisWe
   }
 }
 
-void ComputeWeights(int sourceSize, int newSize, AxisWeights& axis) {
-  const bool shrinks = newSize < sourceSize;
+void ComputeWeights(int sourceSize, Span shown, int newSize, AxisWeights& axis) {
+  const bool shrinks = newSize < shown.Length;
   const int tapCount =
-      shrinks ? std::min(sourceSize, int(std::ceil(double(sourceSize) / newSize)) + 1) : 2;
+      shrinks ? std::min(sourceSize, int(std::ceil(shown.Length / newSize)) + 1) : 2;
   axis.TapCount = std::min(tapCount, sourceSize);
   axis.First.assign(size_t(newSize), 0);
   axis.Weights.assign(size_t(newSize) * axis.TapCount, 0);
@@ -90,9 +96,9 @@ void ComputeWeights(int sourceSize, int newSize, AxisWeights& axis) {
   for (int i = 0; i < newSize; ++i) {
     taps.clear();
     if (shrinks) {
-      AreaTaps(i, sourceSize, newSize, taps);
+      AreaTaps(i, sourceSize, shown, newSize, taps);
     } else {
-      LinearTaps(i, sourceSize, newSize, taps);
+      LinearTaps(i, sourceSize, shown, newSize, taps);
     }
     StoreWindow(taps, sourceSize, i, axis);
   }
@@ -156,8 +162,9 @@ void DrawPictureScaled(Picture& destination, const Picture& source) {
   thread_local Workspace work;
   const int newWidth = destination.Width();
   const int newHeight = destination.Height();
-  ComputeWeights(source.Width(), newWidth, work.Horizontal);
-  ComputeWeights(source.Height(), newHeight, work.Vertical);
+  const PictureArea shown = source.ShownArea();
+  ComputeWeights(source.Width(), {shown.Left, shown.Width}, newWidth, work.Horizontal);
+  ComputeWeights(source.Height(), {shown.Top, shown.Height}, newHeight, work.Vertical);
 
   const size_t rowBytes = size_t(source.Width()) * kChannels;
   work.Sums.resize(rowBytes);

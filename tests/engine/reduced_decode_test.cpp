@@ -121,9 +121,10 @@ TEST_F(ReducedDecodeTest, SizesAndFailuresAreThoseOfTheWholeDecode) {
     EXPECT_EQ(lever.Result.Height(), whole.Result.Height());
     EXPECT_EQ(lever.Reports, whole.Reports);
     if (!whole.Result.IsNull()) {
-      // The reduced decode filters a little differently from the area average alone, and on
-      // sides that the scale does not divide its last pixel also covers the decoder's padding.
-      EXPECT_LE(MeanDifference(lever.Result, whole.Result), 2.5);
+      // The reduced decode filters a little differently from the area average alone: half a
+      // level on average here. Where the scale does not divide a side, mapping the decoder's
+      // padding onto the result too made that up to 1.8 levels.
+      EXPECT_LE(MeanDifference(lever.Result, whole.Result), 1.0);
     }
   }
 }

@@ -272,22 +272,25 @@ TEST(JpegDecoderTest, ReducedScaleChoosesTheSmallestScaleThatHoldsTheSize) {
   const struct {
     PictureSize wanted;
     PictureSize decoded;
+    int reduction;
   } cases[] = {
-      {{28, 1}, {29, 19}},       // 1/8, each side rounded up
-      {{29, 19}, {29, 19}},      // exactly 1/8
-      {{30, 10}, {57, 38}},      // one more column: 2/8
-      {{1, 39}, {114, 75}},      // one more row than 2/8 has: 1/2, never 3/8
-      {{87, 1}, {114, 75}},      // wider than 3/8 would be
-      {{113, 74}, {114, 75}},    // 1/2
-      {{115, 75}, {227, 149}},   // more than half: the whole picture
-      {{400, 300}, {227, 149}},  // larger: the whole picture
+      {{28, 1}, {29, 19}, 8},       // 1/8, each side rounded up
+      {{29, 19}, {29, 19}, 8},      // exactly 1/8
+      {{30, 10}, {57, 38}, 4},      // one more column: 2/8
+      {{1, 39}, {114, 75}, 2},      // one more row than 2/8 has: 1/2, never 3/8
+      {{87, 1}, {114, 75}, 2},      // wider than 3/8 would be
+      {{113, 74}, {114, 75}, 2},    // 1/2
+      {{115, 75}, {227, 149}, 1},   // more than half: the whole picture
+      {{400, 300}, {227, 149}, 1},  // larger: the whole picture
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.wanted.Width << "x" << c.wanted.Height);
     const Picture picture = ReadJpeg(jpeg, nullptr, [&](PictureSize) { return c.wanted; });
     ASSERT_FALSE(picture.IsNull());
-    EXPECT_EQ(picture.Width(), c.decoded.Width) << c.wanted.Width << "x" << c.wanted.Height;
-    EXPECT_EQ(picture.Height(), c.decoded.Height) << c.wanted.Width << "x" << c.wanted.Height;
+    EXPECT_EQ(picture.Width(), c.decoded.Width);
+    EXPECT_EQ(picture.Height(), c.decoded.Height);
     EXPECT_EQ(picture.FullSize(), (PictureSize{227, 149}));
+    EXPECT_EQ(picture.ShownArea(), (PictureArea{0, 0, 227.0 / c.reduction, 149.0 / c.reduction}));
   }
   const Picture whole = ReadJpeg(jpeg, nullptr, [](PictureSize) { return std::nullopt; });
   EXPECT_EQ(whole.Width(), 227) << "no size wanted";

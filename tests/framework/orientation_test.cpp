@@ -30,5 +30,26 @@ TEST(OrientationTest, EveryExifOrientationComesOutUpright) {
   }
 }
 
+TEST(OrientationTest, TheFullSizeAndTheShownAreaTurnWithThePicture) {
+  // 3x2 pixels decoded at a quarter from 11x7: the last column and row partly show padding.
+  Picture stored(3, 2);
+  stored.SetFullSize({11, 7}, {0, 0, 2.75, 1.75});
+  const struct {
+    int orientation;
+    PictureSize full;
+    PictureArea shown;
+  } cases[] = {
+      {1, {11, 7}, {0, 0, 2.75, 1.75}},       {2, {11, 7}, {0.25, 0, 2.75, 1.75}},
+      {3, {11, 7}, {0.25, 0.25, 2.75, 1.75}}, {4, {11, 7}, {0, 0.25, 2.75, 1.75}},
+      {5, {7, 11}, {0, 0, 1.75, 2.75}},       {6, {7, 11}, {0.25, 0, 1.75, 2.75}},
+      {7, {7, 11}, {0.25, 0.25, 1.75, 2.75}}, {8, {7, 11}, {0, 0.25, 1.75, 2.75}},
+  };
+  for (const auto& c : cases) {
+    const Picture upright = ApplyOrientation(stored, c.orientation);
+    EXPECT_EQ(upright.FullSize(), c.full) << "orientation " << c.orientation;
+    EXPECT_EQ(upright.ShownArea(), c.shown) << "orientation " << c.orientation;
+  }
+}
+
 }  // namespace
 }  // namespace orvessa::framework

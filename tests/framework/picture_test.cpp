@@ -33,13 +33,32 @@ TEST(PictureTest, CopiesShareUntilOneWrites) {
 TEST(PictureTest, AReducedPictureKnowsItsFullSizeUntilItsPixelsChangeSize) {
   Picture picture(10, 5);
   EXPECT_EQ(picture.FullSize(), (PictureSize{10, 5}));
-  picture.SetFullSize({80, 40});
+  EXPECT_EQ(picture.ShownArea(), (PictureArea{0, 0, 10, 5}));
+  picture.SetFullSize({79, 37}, {0, 0, 9.875, 4.625});
   const Picture copy = picture;
-  EXPECT_EQ(copy.FullSize(), (PictureSize{80, 40}));
+  EXPECT_EQ(copy.FullSize(), (PictureSize{79, 37}));
+  EXPECT_EQ(copy.ShownArea(), (PictureArea{0, 0, 9.875, 4.625}));
   picture.Row(0)[0] = Rgb(1, 2, 3);
-  EXPECT_EQ(picture.FullSize(), (PictureSize{80, 40})) << "pixels written in place";
+  EXPECT_EQ(picture.FullSize(), (PictureSize{79, 37})) << "pixels written in place";
   picture.Image() = QImage(7, 3, QImage::Format_RGB32);
   EXPECT_EQ(picture.FullSize(), (PictureSize{7, 3})) << "pixels of another size";
+  EXPECT_EQ(picture.ShownArea(), (PictureArea{0, 0, 7, 3}));
+}
+
+TEST(PictureTest, TheShownAreaStaysInsideThePicture) {
+  const struct {
+    PictureArea given, kept;
+  } cases[] = {
+      {{0.5, 0.25, 9.5, 4.75}, {0.5, 0.25, 9.5, 4.75}},
+      {{-1, -2, 20, 20}, {0, 0, 10, 5}},
+      {{3, 1, 20, 20}, {3, 1, 7, 4}},
+      {{0, 0, 0, 5}, {0, 0, 10, 5}},  // nothing shown: the whole picture
+  };
+  for (const auto& c : cases) {
+    Picture picture(10, 5);
+    picture.SetFullSize({80, 40}, c.given);
+    EXPECT_EQ(picture.ShownArea(), c.kept) << c.given.Left << "," << c.given.Top;
+  }
 }
 
 }  // namespace

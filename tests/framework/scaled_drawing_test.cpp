@@ -86,6 +86,24 @@ TEST(ScaledDrawingTest, ReductionAveragesAndEnlargementInterpolates) {
   EXPECT_EQ(enlarged.Row(0)[3], Rgb(200, 100, 40));
 }
 
+TEST(ScaledDrawingTest, AReducedSourceIsDrawnWithoutThePaddingBeyondItsFullSize) {
+  // Five pixels of the full picture reduced by two: the pixel at the edge stands for one of them
+  // and the decoder's padding, so it covers half as much as the others; after a half turn that
+  // edge is on the left.
+  const uint32_t grey[] = {Rgb(0, 0, 0), Rgb(90, 90, 90), Rgb(255, 255, 255)};
+  for (const bool padLeft : {false, true}) {
+    SCOPED_TRACE(padLeft ? "padding on the left" : "padding on the right");
+    Picture reduced(3, 1);
+    for (int x = 0; x < 3; ++x) reduced.Row(0)[padLeft ? 2 - x : x] = grey[x];
+    reduced.SetFullSize({5, 1}, {padLeft ? 0.5 : 0.0, 0, 2.5, 1});
+    // Shares: 1, 1 and 0.5 of 2.5; then 1 and 0.25 of 1.25, and 0.75 and 0.5 of 1.25.
+    EXPECT_EQ(Scaled(reduced, 1, 1).Row(0)[0], Rgb(87, 87, 87));
+    const Picture two = Scaled(reduced, 2, 1);
+    EXPECT_EQ(two.Row(0)[padLeft ? 1 : 0], Rgb(18, 18, 18));
+    EXPECT_EQ(two.Row(0)[padLeft ? 0 : 1], Rgb(156, 156, 156));
+  }
+}
+
 // The share of source pixel j (along an axis of sourceSize pixels) inside new pixel i of newSize.
 double Coverage(int i, int j, int sourceSize, int newSize) {
   const double scale = double(sourceSize) / newSize;

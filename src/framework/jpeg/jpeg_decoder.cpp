@@ -138,7 +138,10 @@ Picture Decode(JpegSource& source, CodecDiagnostics* diagnostics, const SizeHint
   }
   if (!ReadPixels(session, pixels, stride)) return {};
   Picture picture(std::move(image));
-  if (picture.FullSize() != full) picture.SetFullSize(full);
+  if (info.scale_num != info.scale_denom) {
+    const double scale = double(info.scale_num) / info.scale_denom;
+    picture.SetFullSize(full, {0, 0, full.Width * scale, full.Height * scale});
+  }
   return picture;
 }
 

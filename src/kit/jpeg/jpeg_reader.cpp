@@ -45,9 +45,7 @@ framework::Picture ReadJpegFile(const framework::FolderItem& file) {
   // A file cut short or rewritten while it was read holds parts of two versions: neither is
   // whole, and the decoder may not have come upon the seam.
   if (stored.IsNull() || !orientation || source.Failed() || source.ChangedSinceOpened()) return {};
-  framework::Picture upright = framework::ApplyOrientation(stored, *orientation);
-  upright.SetFullSize(OrientedSize(stored.FullSize(), *orientation));
-  return upright;
+  return framework::ApplyOrientation(stored, *orientation);
 }
 
 }  // namespace orvessa::kit

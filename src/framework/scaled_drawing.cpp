@@ -49,6 +49,43 @@ void AreaTaps(int i, int sourceSize, Span shown, int newSize, std::vector<Tap>& 
   }
 }
 
+// Below this factor a reduction draws with a cubic kernel rather than averaging areas: an area
+// average blurs a mild reduction by a whole source pixel, most visibly after a JPEG decoded at a
+// reduced scale, whose own smoothing comes on top. From this factor on the averaged area spans
+// enough pixels for that blur not to matter, and it takes fewer taps.
+constexpr double kCubicBelowFactor = 2.0;
+
+// The cubic convolution kernel with a = -0.5 (Catmull-Rom): interpolating, and with small
+// negative lobes that keep edges as sharp as the new size allows.
+double Cubic(double x) {
+  x = std::abs(x);
+  if (x < 1) return (1.5 * x - 2.5) * x * x + 1;
+  if (x < 2) return ((-0.5 * x + 2.5) * x - 4) * x + 2;
+  return 0;
+}
+
+// The source pixels within two new pixels of the centre of new pixel i along an axis that
+// shrinks mildly, weighted by the cubic kernel stretched by the factor; the outermost pixels of
+// the shown part stand for those beyond it.
+void CubicTaps(int i, int sourceSize, Span shown, int newSize, std::vector<Tap>& taps) {
+  const double factor = shown.Length / newSize;
+  const double centre = shown.Start + (i + 0.5) * factor - 0.5;
+  const int firstShown = std::clamp(int(shown.Start), 0, sourceSize - 1);
+  const int lastShown =
+      std::clamp(int(std::ceil(shown.Start + shown.Length)) - 1, firstShown, sourceSize - 1);
+  const int from = int(std::ceil(centre - 2 * factor));
+  const int to = int(std::floor(centre + 2 * factor));
+  for (int j = from; j <= to; ++j) {
+    const double weight = Cubic((j - centre) / factor);
+    const int source = std::clamp(j, firstShown, lastShown);
+    if (!taps.empty() && taps.back().Source == source) {
+      taps.back().Weight += weight;
+    } else {
+      taps.push_back({source, weight});
+    }
+  }
+}
+
 // The two source pixels around the centre of new pixel i along an axis that grows, weighted by
 // their distance; at the edges the outermost pixel stands for those beyond it.
 void LinearTaps(int i, int sourceSize, Span shown, int newSize, std::vector<Tap>& taps) {
@@ -66,8 +103,8 @@ void LinearTaps(int i, int sourceSize, Span shown, int newSize, std::vector<Tap>
 }
 
 // Rounds the running total of the weights rather than each weight: every window then sums to
-// exactly kWeightOne, no weight goes below zero and none is off by more than one step, however
-// many taps a large reduction spreads the window over.
+// exactly kWeightOne and none is off by more than one step, however many taps a large reduction
+// spreads the window over; an area average's weights never go below zero.
 void StoreWindow(const std::vector<Tap>& taps, int sourceSize, int index, AxisWeights& axis) {
   double total = 0;
   for (const Tap& tap : taps) total += tap.Weight;
@@ -86,16 +123,21 @@ void StoreWindow(const std::vector<Tap>& taps, int sourceSize, int index, AxisWe
 }
 
 void ComputeWeights(int sourceSize, Span shown, int newSize, AxisWeights& axis) {
-  const bool shrinks = newSize < shown.Length;
-  const int tapCount =
-      shrinks ? std::min(sourceSize, int(std::ceil(shown.Length / newSize)) + 1) : 2;
+  const double factor = shown.Length / newSize;
+  const bool shrinks = factor > 1;
+  const bool cubic = shrinks && factor < kCubicBelowFactor;
+  const int tapCount = cubic     ? int(std::ceil(4 * factor)) + 1
+                       : shrinks ? int(std::ceil(factor)) + 1
+                                 : 2;
   axis.TapCount = std::min(tapCount, sourceSize);
   axis.First.assign(size_t(newSize), 0);
   axis.Weights.assign(size_t(newSize) * axis.TapCount, 0);
   std::vector<Tap> taps;
   for (int i = 0; i < newSize; ++i) {
     taps.clear();
-    if (shrinks) {
+    if (cubic) {
+      CubicTaps(i, sourceSize, shown, newSize, taps);
+    } else if (shrinks) {
       AreaTaps(i, sourceSize, shown, newSize, taps);
     } else {
       LinearTaps(i, sourceSize, shown, newSize, taps);
@@ -117,15 +159,17 @@ ORVESSA_VECTORISE void AccumulateRow(int32_t* __restrict sums, const uint8_t* __
 
 ORVESSA_VECTORISE void NarrowRow(uint8_t* __restrict row, const int32_t* __restrict sums,
                                  size_t count) {
-  // Clamped in 16 bits, where the baseline instruction set has a vector minimum.
+  // Clamped in 16 bits, where the baseline instruction set has a vector minimum and maximum;
+  // the cubic kernel's lobes reach below 0 and above 255 beside an edge.
 #pragma GCC ivdep
   for (size_t i = 0; i < count; ++i) {
-    row[i] = uint8_t(std::min(int16_t((sums[i] + kRounding) >> kWeightBits), int16_t{255}));
+    row[i] = uint8_t(
+        std::clamp(int16_t((sums[i] + kRounding) >> kWeightBits), int16_t{0}, int16_t{255}));
   }
 }
 
 inline uint8_t Narrowed(int32_t sum) {
-  return uint8_t(std::min(sum >> kWeightBits, int32_t{255}));
+  return uint8_t(std::clamp(sum >> kWeightBits, int32_t{0}, int32_t{255}));
 }
 
 // One new row from a row already resampled vertically (kChannels bytes per source pixel).

@@ -68,9 +68,9 @@ TEST(ScaledDrawingTest, AnEqualSizeCopiesEveryPixel) {
 }
 
 TEST(ScaledDrawingTest, ReductionAveragesAndEnlargementInterpolates) {
-  // A black left half and a white right half, four pixels wide.
-  Picture halves(4, 1);
-  halves.Row(0)[2] = halves.Row(0)[3] = Rgb(255, 255, 255);
+  // A black left half and a white right half, eight pixels wide.
+  Picture halves(8, 1);
+  for (int x = 4; x < 8; ++x) halves.Row(0)[x] = Rgb(255, 255, 255);
   const Picture reduced = Scaled(halves, 3, 1);
   EXPECT_EQ(reduced.Row(0)[0], Rgb(0, 0, 0));
   EXPECT_EQ(reduced.Row(0)[1], Rgb(128, 128, 128));  // covers half of each side
@@ -87,21 +87,26 @@ TEST(ScaledDrawingTest, ReductionAveragesAndEnlargementInterpolates) {
 }
 
 TEST(ScaledDrawingTest, AReducedSourceIsDrawnWithoutThePaddingBeyondItsFullSize) {
-  // Five pixels of the full picture reduced by two: the pixel at the edge stands for one of them
+  // Nine pixels of the full picture reduced by two: the pixel at the edge stands for one of them
   // and the decoder's padding, so it covers half as much as the others; after a half turn that
   // edge is on the left.
-  const uint32_t grey[] = {Rgb(0, 0, 0), Rgb(90, 90, 90), Rgb(255, 255, 255)};
+  const uint32_t grey[] = {Rgb(0, 0, 0), Rgb(90, 90, 90), Rgb(255, 255, 255), Rgb(40, 40, 40),
+                           Rgb(200, 200, 200)};
+  Picture mildly[2];
   for (const bool padLeft : {false, true}) {
     SCOPED_TRACE(padLeft ? "padding on the left" : "padding on the right");
-    Picture reduced(3, 1);
-    for (int x = 0; x < 3; ++x) reduced.Row(0)[padLeft ? 2 - x : x] = grey[x];
-    reduced.SetFullSize({5, 1}, {padLeft ? 0.5 : 0.0, 0, 2.5, 1});
-    // Shares: 1, 1 and 0.5 of 2.5; then 1 and 0.25 of 1.25, and 0.75 and 0.5 of 1.25.
-    EXPECT_EQ(Scaled(reduced, 1, 1).Row(0)[0], Rgb(87, 87, 87));
+    Picture reduced(5, 1);
+    for (int x = 0; x < 5; ++x) reduced.Row(0)[padLeft ? 4 - x : x] = grey[x];
+    reduced.SetFullSize({9, 1}, {padLeft ? 0.5 : 0.0, 0, 4.5, 1});
+    // Shares: 1, 1, 1, 1 and 0.5 of 4.5; then 1, 1 and 0.25 of 2.25, and 0.75, 1 and 0.5.
+    EXPECT_EQ(Scaled(reduced, 1, 1).Row(0)[0], Rgb(108, 108, 108));
     const Picture two = Scaled(reduced, 2, 1);
-    EXPECT_EQ(two.Row(0)[padLeft ? 1 : 0], Rgb(18, 18, 18));
-    EXPECT_EQ(two.Row(0)[padLeft ? 0 : 1], Rgb(156, 156, 156));
+    EXPECT_EQ(two.Row(0)[padLeft ? 1 : 0], Rgb(68, 68, 68));
+    EXPECT_EQ(two.Row(0)[padLeft ? 0 : 1], Rgb(147, 147, 147));
+    mildly[padLeft] = Scaled(reduced, 3, 1);
   }
+  // A mild reduction weighs by the cubic kernel, and the padding stays out of it just the same.
+  for (int x = 0; x < 3; ++x) EXPECT_EQ(mildly[0].Row(0)[x], mildly[1].Row(0)[2 - x]) << x;
 }
 
 // The share of source pixel j (along an axis of sourceSize pixels) inside new pixel i of newSize.
@@ -159,6 +164,57 @@ TEST(ScaledDrawingTest, LargeReductionsAverageOneLineOrDotExactly) {
       }
     }
     ExpectBoxAverage(source, Scaled(source, c.Width, c.Height));
+  }
+}
+
+double CubicKernel(double x) {
+  x = std::abs(x);
+  return x < 1   ? 1.5 * x * x * x - 2.5 * x * x + 1
+         : x < 2 ? -0.5 * x * x * x + 2.5 * x * x - 4 * x + 2
+                 : 0;
+}
+
+// New pixel i of a line of newSize from a line of samples, by the cubic kernel stretched by the
+// factor, the end samples standing for those beyond them, clamped to the range of a byte.
+double ExactCubic(const std::vector<int>& line, int newSize, int i) {
+  const int size = static_cast<int>(line.size());
+  const double factor = double(size) / newSize;
+  const double centre = (i + 0.5) * factor - 0.5;
+  double sum = 0, weights = 0;
+  for (int j = int(std::ceil(centre - 2 * factor)); j <= int(std::floor(centre + 2 * factor));
+       ++j) {
+    const double weight = CubicKernel((j - centre) / factor);
+    sum += weight * line[std::clamp(j, 0, size - 1)];
+    weights += weight;
+  }
+  return std::clamp(sum / weights, 0.0, 255.0);
+}
+
+TEST(ScaledDrawingTest, MildReductionsFollowTheCubicKernelAndClampItsLobes) {
+  struct Case {
+    int From, To;
+    bool Across;
+  };
+  const Case cases[] = {{30, 20, true},  {101, 100, true}, {199, 100, true}, {7, 4, true},
+                        {45, 31, false}, {3, 2, false},    {150, 77, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << c.From << " to " << c.To << (c.Across ? " across" : " down"));
+    // Hard edges between black and white, where the lobes overshoot, and a ramp between them.
+    std::vector<int> line(size_t(c.From));
+    for (int j = 0; j < c.From; ++j)
+      line[j] = (j / 3) % 3 == 0 ? 255 : (j / 3) % 3 == 1 ? 0 : j * 7 % 256;
+    Picture source(c.Across ? c.From : 1, c.Across ? 1 : c.From);
+    for (int j = 0; j < c.From; ++j) {
+      const auto v = uint8_t(line[j]);
+      (c.Across ? source.Row(0)[j] : source.Row(j)[0]) = Rgb(v, v, v);
+    }
+    const Picture scaled = Scaled(source, c.Across ? c.To : 1, c.Across ? 1 : c.To);
+    for (int i = 0; i < c.To; ++i) {
+      const uint32_t pixel = c.Across ? scaled.Row(0)[i] : scaled.Row(i)[0];
+      ASSERT_NEAR(Red(pixel), ExactCubic(line, c.To, i), 1.0) << "at " << i;
+      ASSERT_EQ(Red(pixel), Blue(pixel)) << "at " << i;
+    }
   }
 }
 

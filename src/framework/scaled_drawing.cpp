@@ -1,5 +1,7 @@
 #include "framework/scaled_drawing.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -20,10 +22,11 @@ constexpr int kChannels = 4;
 // bounds; a window shorter than TapCount is padded with zero weights.
 struct AxisWeights {
   int TapCount = 0;
+  int Stride = 0;
   std::vector<int> First;
   std::vector<int16_t> Weights;
 
-  const int16_t* Of(int index) const { return Weights.data() + size_t(index) * TapCount; }
+  const int16_t* Of(int index) const { return Weights.data() + size_t(index) * Stride; }
 };
 
 struct Tap {
@@ -110,7 +113,7 @@ void StoreWindow(const std::vector<Tap>& taps, int sourceSize, int index, AxisWe
   for (const Tap& tap : taps) total += tap.Weight;
   const int first = std::min(taps.front().Source, sourceSize - axis.TapCount);
   axis.First[index] = first;
-  int16_t* weights = axis.Weights.data() + size_t(index) * axis.TapCount;
+  int16_t* weights = axis.Weights.data() + size_t(index) * axis.Stride;
   double running = 0;
   int32_t given = 0;
   for (size_t k = 0; k < taps.size(); ++k) {
@@ -130,8 +133,9 @@ void ComputeWeights(int sourceSize, Span shown, int newSize, AxisWeights& axis) 
                        : shrinks ? int(std::ceil(factor)) + 1
                                  : 2;
   axis.TapCount = std::min(tapCount, sourceSize);
+  axis.Stride = (axis.TapCount + 1) & ~1;
   axis.First.assign(size_t(newSize), 0);
-  axis.Weights.assign(size_t(newSize) * axis.TapCount, 0);
+  axis.Weights.assign(size_t(newSize) * axis.Stride, 0);
   std::vector<Tap> taps;
   for (int i = 0; i < newSize; ++i) {
     taps.clear();
@@ -157,6 +161,34 @@ ORVESSA_VECTORISE void AccumulateRow(int32_t* __restrict sums, const uint8_t* __
   for (size_t i = 0; i < count; ++i) sums[i] += int32_t(int16_t(row[i])) * int32_t(weight);
 }
 
+// Two source rows at a time: their bytes interleaved, so one multiply-add of 16-bit pairs sums
+// both rows' share of four samples, and the sums are read and written once for the two.
+void AccumulateTwoRows(int32_t* __restrict sums, const uint8_t* __restrict first,
+                       const uint8_t* __restrict second, int16_t firstWeight, int16_t secondWeight,
+                       size_t count) {
+  const __m128i weights =
+      _mm_set1_epi32(int32_t(uint32_t(uint16_t(secondWeight)) << 16 | uint16_t(firstWeight)));
+  const __m128i zero = _mm_setzero_si128();
+  size_t i = 0;
+  for (; i + 16 <= count; i += 16) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first + i));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(second + i));
+    const __m128i low = _mm_unpacklo_epi8(a, b);
+    const __m128i high = _mm_unpackhi_epi8(a, b);
+    const __m128i products[4] = {
+        _mm_madd_epi16(_mm_unpacklo_epi8(low, zero), weights),
+        _mm_madd_epi16(_mm_unpackhi_epi8(low, zero), weights),
+        _mm_madd_epi16(_mm_unpacklo_epi8(high, zero), weights),
+        _mm_madd_epi16(_mm_unpackhi_epi8(high, zero), weights),
+    };
+    for (int q = 0; q < 4; ++q) {
+      auto* at = reinterpret_cast<__m128i*>(sums + i + 4 * q);
+      _mm_storeu_si128(at, _mm_add_epi32(_mm_loadu_si128(at), products[q]));
+    }
+  }
+  for (; i < count; ++i) sums[i] += first[i] * firstWeight + second[i] * secondWeight;
+}
+
 ORVESSA_VECTORISE void NarrowRow(uint8_t* __restrict row, const int32_t* __restrict sums,
                                  size_t count) {
   // Clamped in 16 bits, where the baseline instruction set has a vector minimum and maximum;
@@ -168,25 +200,30 @@ ORVESSA_VECTORISE void NarrowRow(uint8_t* __restrict row, const int32_t* __restr
   }
 }
 
-inline uint8_t Narrowed(int32_t sum) {
-  return uint8_t(std::clamp(sum >> kWeightBits, int32_t{0}, int32_t{255}));
-}
-
-// One new row from a row already resampled vertically (kChannels bytes per source pixel).
-ORVESSA_VECTORISE void ResampleHorizontally(uint32_t* __restrict out, const uint8_t* __restrict row,
-                                            const AxisWeights& axis, int newWidth) {
-  const int taps = axis.TapCount;
+// One new row from a row already resampled vertically (kChannels bytes per source pixel). Two
+// taps at a time, as in AccumulateTwoRows: both pixels' channels interleaved, one multiply-add
+// sums them for all four channels. Windows are stored with an even count of weights, and the
+// row has room for the pixel that an odd window's zero weight reads past its end.
+void ResampleHorizontally(uint32_t* __restrict out, const uint8_t* __restrict row,
+                          const AxisWeights& axis, int newWidth) {
+  const __m128i zero = _mm_setzero_si128();
   for (int x = 0; x < newWidth; ++x) {
     const uint8_t* pixels = row + size_t(axis.First[x]) * kChannels;
     const int16_t* weights = axis.Of(x);
-    int32_t blue = kRounding, green = kRounding, red = kRounding;
-    for (int k = 0; k < taps; ++k) {
-      const int32_t weight = weights[k];
-      blue += weight * pixels[k * kChannels + 0];
-      green += weight * pixels[k * kChannels + 1];
-      red += weight * pixels[k * kChannels + 2];
+    __m128i sums = _mm_set1_epi32(kRounding);
+    for (int k = 0; k < axis.Stride; k += 2) {
+      int64_t two;
+      int32_t pair;
+      std::memcpy(&two, pixels + k * kChannels, sizeof two);
+      std::memcpy(&pair, weights + k, sizeof pair);
+      const __m128i both = _mm_cvtsi64_si128(two);
+      const __m128i interleaved = _mm_unpacklo_epi8(both, _mm_srli_si128(both, 4));
+      sums = _mm_add_epi32(
+          sums, _mm_madd_epi16(_mm_unpacklo_epi8(interleaved, zero), _mm_set1_epi32(pair)));
     }
-    out[x] = Rgb(Narrowed(red), Narrowed(green), Narrowed(blue));
+    const __m128i narrowed = _mm_srai_epi32(sums, kWeightBits);
+    const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(narrowed, narrowed), zero);
+    out[x] = uint32_t(_mm_cvtsi128_si32(bytes)) | 0xff000000u;
   }
 }
 
@@ -212,15 +249,20 @@ void DrawPictureScaled(Picture& destination, const Picture& source) {
 
   const size_t rowBytes = size_t(source.Width()) * kChannels;
   work.Sums.resize(rowBytes);
-  work.Row.resize(rowBytes);
+  work.Row.resize(rowBytes + kChannels);
   for (int y = 0; y < newHeight; ++y) {
     std::fill(work.Sums.begin(), work.Sums.end(), 0);
     const int16_t* weights = work.Vertical.Of(y);
-    for (int k = 0; k < work.Vertical.TapCount; ++k) {
-      if (weights[k] == 0) continue;
-      const auto* sourceRow =
-          reinterpret_cast<const uint8_t*>(source.Row(work.Vertical.First[y] + k));
-      AccumulateRow(work.Sums.data(), sourceRow, weights[k], rowBytes);
+    const auto sourceRow = [&](int k) {
+      return reinterpret_cast<const uint8_t*>(source.Row(work.Vertical.First[y] + k));
+    };
+    int k = 0;
+    for (; k + 1 < work.Vertical.TapCount; k += 2) {
+      AccumulateTwoRows(work.Sums.data(), sourceRow(k), sourceRow(k + 1), weights[k],
+                        weights[k + 1], rowBytes);
+    }
+    if (k < work.Vertical.TapCount && weights[k] != 0) {
+      AccumulateRow(work.Sums.data(), sourceRow(k), weights[k], rowBytes);
     }
     NarrowRow(work.Row.data(), work.Sums.data(), rowBytes);
     ResampleHorizontally(destination.Row(y), work.Row.data(), work.Horizontal, newWidth);

@@ -11,7 +11,7 @@ packages=(
   imagemagick xvfb xauth xdotool desktop-file-utils
 )
 [[ "${ORVESSA_WITH_FUZZ:-1}" == 1 ]] && packages+=(clang libclang-rt-14-dev)
-[[ "${ORVESSA_WITH_BENCH:-0}" == 1 ]] && packages+=(libvips-tools time libjpeg-turbo-progs)
+[[ "${ORVESSA_WITH_BENCH:-0}" == 1 ]] && packages+=(libvips-tools time libjpeg-turbo-progs x11-utils)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -21,7 +21,9 @@ class EngineHost {
   // screen can.
   virtual void StepProgress(int itemCount) = 0;
 
-  // Hands control to the event loop once (the walk's and the count's yield per folder entry).
+  // The walk's and the count's yield per folder entry: the event loop gets its turn. The window
+  // lets a call pass when the loop ran less than a moment ago; the engine relies on no more than
+  // that the call returns.
   virtual void YieldToEventLoop() = 0;
 
   // Whether Escape is held down at this moment.

@@ -8,9 +8,11 @@ using Settings = engine::ConversionSettings;
 
 }  // namespace
 
-// The engine reads the settings several times for every file; converting the pop-ups' and the
-// field's texts each time cost more than a small file's conversion. The copy is taken once the
-// controls hold their first values and then follows every change, whoever makes it.
+// The engine reads the settings six times for every file; converting the pop-ups' and the
+// field's texts each time cost a tenth of converting a small file. The copy is taken once the
+// controls hold their first values and then follows every change that the controls announce,
+// whoever makes it: a change made with a control's signals blocked would pass unseen, and none
+// is made once the window has opened.
 void MainWindow::FollowShownSettings() {
   const auto box = [this](QCheckBox* control, bool Settings::*field) {
     shownSettings_.*field = control->isChecked();

@@ -43,6 +43,14 @@ class RunButtonsTest : public MainWindowTest {
     Click(Window().TargetDirSelectBtn());
   }
 
+  // A source folder of files without an extension, which the walk steps over at once, chosen
+  // with an empty target folder.
+  void ChooseManyTinyFiles(int count) {
+    for (int i = 0; i < count; ++i) temp_.WriteFile("many/file" + std::to_string(i), "x");
+    fs::create_directories(temp_ / "out");
+    ChooseFolders(temp_ / "many", temp_ / "out");
+  }
+
   static std::vector<dialogs::TextResultWindow*> LogWindows() {
     std::vector<dialogs::TextResultWindow*> windows;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -238,9 +246,7 @@ TEST_F(RunDuringItsYieldsTest, AClickOnEitherRunButtonDuringTheRunStartsNoSecond
 TEST_F(RunButtonsTest, EscapeInTheMiddleOfManyTinyFilesStopsTheWalk) {
   MainWindow& window = Window();
   constexpr int kFiles = 1500;
-  for (int i = 0; i < kFiles; ++i) temp_.WriteFile("many/file" + std::to_string(i), "x");
-  fs::create_directories(temp_ / "out");
-  ChooseFolders(temp_ / "many", temp_ / "out");
+  ChooseManyTinyFiles(kFiles);
   int pressedAt = 0;
   QObject::connect(window.StatusBar(), &QProgressBar::valueChanged, &window, [&](int value) {
     if (value != 100) return;
@@ -322,9 +328,7 @@ class PaintCounter : public QObject {
 TEST_F(RunButtonsTest, ABatchPaintsOnlyItsProgressAndAtMostOncePerFrame) {
   MainWindow& window = Window();
   constexpr int kFiles = 60;
-  for (int i = 0; i < kFiles; ++i) temp_.WriteFile("many/file" + std::to_string(i), "x");
-  fs::create_directories(temp_ / "out");
-  ChooseFolders(temp_ / "many", temp_ / "out");
+  ChooseManyTinyFiles(kFiles);
   window.TabPanel1()->SetValue(1);
   test::WaitUntil([] { return false; }, 50ms);
 

@@ -40,8 +40,8 @@ struct Span {
   double Length;
 };
 
-// The source pixels that new pixel i covers along an axis that shrinks, each weighted by the
-// share of its width inside the new pixel.
+// The source pixels that new pixel i covers along an axis that shrinks by two or more, each
+// weighted by the share of its width inside the new pixel.
 void AreaTaps(int i, int sourceSize, Span shown, int newSize, std::vector<Tap>& taps) {
   const double scale = shown.Length / newSize;
   const double begin = shown.Start + i * scale;

@@ -18,22 +18,6 @@ namespace {
 
 // 0666 lets the user's umask decide the output's permissions, as for any new file.
 constexpr mode_t kNewFileMode = 0666;
-// The kernel's own bound on links followed in one path.
-constexpr int kMostLinksFollowed = 40;
-
-// The file a write to `path` lands in: symbolic links followed, as open() follows them, to the
-// file they name, whether it exists yet or not. Nothing for a loop of links.
-std::optional<std::filesystem::path> FileNamedBy(std::filesystem::path path) {
-  for (int followed = 0; followed <= kMostLinksFollowed; ++followed) {
-    std::error_code error;
-    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, error))) return path;
-    const std::filesystem::path named = std::filesystem::read_symlink(path, error);
-    if (error) return std::nullopt;
-    path = named.is_absolute() ? named : path.parent_path() / named;
-  }
-  return std::nullopt;
-}
-
 // Whether the target may be replaced, and the permissions its replacement keeps: those of the
 // file it replaces (the set-id bits stay behind: new contents get no privileges of the old),
 // none for a new file, which gets the umask's as any new file does.
@@ -44,20 +28,26 @@ struct Replacement {
 
 Replacement ReplacementOf(const std::filesystem::path& target) {
   struct stat status {};
-  if (::stat(target.c_str(), &status) != 0)
+  if (::lstat(target.c_str(), &status) != 0)
     return {.allowed = errno == ENOENT, .keptMode = std::nullopt};
-  // Anything but a file (a folder in the way) fails at the rename, as it always has.
+  // A link goes as the rename replaces it, whatever it names; anything else but a file (a
+  // folder in the way) fails at the rename, as it always has.
   if (!S_ISREG(status.st_mode)) return {.allowed = true, .keptMode = std::nullopt};
   if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return {};
   return {.allowed = true, .keptMode = status.st_mode & 0777};
 }
 
+// Whether the name still leads to the open file.
+bool StillNamed(int fd, const std::filesystem::path& name) {
+  struct stat opened {};
+  struct stat named {};
+  return ::fstat(fd, &opened) == 0 && ::lstat(name.c_str(), &named) == 0 &&
+         opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
 }  // namespace
 
-AtomicFile::AtomicFile(std::filesystem::path target) {
-  const std::optional<std::filesystem::path> named = FileNamedBy(std::move(target));
-  if (!named) return;
-  target_ = *named;
+AtomicFile::AtomicFile(std::filesystem::path target) : target_(std::move(target)) {
   folder_ = target_.parent_path();
   if (folder_.empty()) folder_ = ".";
   const Replacement replacement = ReplacementOf(target_);
@@ -65,6 +55,9 @@ AtomicFile::AtomicFile(std::filesystem::path target) {
   RemoveStaleTemporariesIn(folder_);
   const int fd = OpenTemporary(replacement.keptMode.value_or(kNewFileMode));
   if (fd < 0) return;
+  // The lock lives as long as this descriptor, past the stream's close, until the temporary is
+  // moved over the target or removed.
+  lock_ = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
   // The umask narrowed the kept permissions too.
   if (!replacement.keptMode || ::fchmod(fd, *replacement.keptMode) == 0) {
     stream_ = ::fdopen(fd, "wb");
@@ -79,20 +72,30 @@ int AtomicFile::OpenTemporary(mode_t mode) {
   // A file without a name until Commit() gives it one: a process killed while writing leaves
   // nothing at all behind, not even a hidden temporary.
   int fd = ::open(folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
-  if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return fd;
+  if (fd >= 0) {
+    // Locked before it can have a name: a sweep of stale temporaries passes it by.
+    HoldTemporaryLock(fd);
+    return fd;
+  }
+  if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return -1;
   // File systems without unnamed files: a hidden named temporary instead, removed if a signal
   // ends the process and otherwise by the next write into this folder.
   for (int attempt = 0; attempt < 8; ++attempt) {
     const SignalsHeld held;
     if (held.ProcessEnding()) return -1;
     const std::filesystem::path name = NewTemporaryNameIn(folder_);
-    fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (fd >= 0) {
+    fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd < 0) {
+      if (errno != EEXIST) return -1;
+      continue;
+    }
+    if (HoldTemporaryLock(fd) && StillNamed(fd, name)) {
       temporary_ = name;
       removalTicket_ = RemoveOnSignal(temporary_);
       return fd;
     }
-    if (errno != EEXIST) return -1;
+    // Another instance's sweep took the file for abandoned in the instant before the lock.
+    ::close(fd);
   }
   return -1;
 }
@@ -113,6 +116,12 @@ void AtomicFile::Discard() {
     removalTicket_ = -1;
     temporary_.clear();
   }
+  ReleaseLock();
+}
+
+void AtomicFile::ReleaseLock() {
+  if (lock_ >= 0) ::close(lock_);
+  lock_ = -1;
 }
 
 bool AtomicFile::GiveTemporaryAName() {
@@ -145,6 +154,7 @@ bool AtomicFile::Commit() {
       DropRemovalOnSignal(removalTicket_);
       removalTicket_ = -1;
       temporary_.clear();
+      ReleaseLock();
       return true;
     }
   }

@@ -14,8 +14,9 @@ namespace orvessa::framework {
 // target itself is never opened for writing.
 //
 // Replacing keeps what the user set: the new file gets the permissions of the one it replaces,
-// a symbolic link stays and the file it names is replaced, and a file the user may not write is
-// not replaced at all.
+// and a file the user may not write is not replaced at all. A symbolic link where the target
+// goes is replaced itself, as rename() replaces it: a write never lands in the file a link
+// names, which may be anyone's (a link planted in a shared folder, or one back to a source).
 class AtomicFile {
  public:
   explicit AtomicFile(std::filesystem::path target);
@@ -36,12 +37,15 @@ class AtomicFile {
  private:
   int OpenTemporary(mode_t mode);
   void Discard();
+  void ReleaseLock();
   bool GiveTemporaryAName();
 
   std::filesystem::path target_;
   std::filesystem::path folder_;
   std::filesystem::path temporary_;
   int removalTicket_ = -1;
+  // A second descriptor of the temporary, holding its lock while it is written and named.
+  int lock_ = -1;
   std::FILE* stream_ = nullptr;
 };
 

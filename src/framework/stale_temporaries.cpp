@@ -2,7 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,11 +17,6 @@ namespace orvessa::framework {
 
 namespace {
 
-bool ProcessIsGone(pid_t pid) {
-  // EPERM: the process exists but belongs to someone else, so its temporary may be in use.
-  return ::kill(pid, 0) != 0 && errno == ESRCH;
-}
-
 bool FirstVisit(const std::filesystem::path& folder) {
   static std::mutex mutex;
   static std::set<std::string> visited;
@@ -29,7 +24,30 @@ bool FirstVisit(const std::filesystem::path& folder) {
   return visited.insert(folder.native()).second;
 }
 
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// A pid says nothing here: the writer may run in another pid namespace, where the same number
+// is another process. Its lock is what tells: the system drops it when the writer ends.
+void RemoveIfAbandoned(int folder, const char* name) {
+  const int file = ::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (file < 0) return;
+  struct stat opened {};
+  struct stat named {};
+  if (::fstat(file, &opened) == 0 && S_ISREG(opened.st_mode) &&
+      ::flock(file, LOCK_EX | LOCK_NB) == 0 &&
+      ::fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(opened, named)) {
+    ::unlinkat(folder, name, 0);
+  }
+  ::close(file);
+}
+
 }  // namespace
+
+bool HoldTemporaryLock(int fd) {
+  return ::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
+}
 
 void RemoveStaleTemporariesIn(const std::filesystem::path& folder) {
   if (!FirstVisit(folder)) return;
@@ -40,15 +58,8 @@ void RemoveStaleTemporariesIn(const std::filesystem::path& folder) {
     ::close(fd);
     return;
   }
-  const pid_t self = ::getpid();
   while (const dirent* entry = ::readdir(listing)) {
-    const pid_t owner = TemporaryOwner(entry->d_name);
-    if (owner == 0 || owner == self || !ProcessIsGone(owner)) continue;
-    struct stat status {};
-    if (::fstatat(fd, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
-        S_ISREG(status.st_mode)) {
-      ::unlinkat(fd, entry->d_name, 0);
-    }
+    if (IsThisHostsTemporaryName(entry->d_name)) RemoveIfAbandoned(fd, entry->d_name);
   }
   ::closedir(listing);
 }

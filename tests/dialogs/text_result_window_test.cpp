@@ -107,18 +107,17 @@ TEST_F(TextResultWindowTest, ReplacesAnExistingLongerFileWhole) {
       << "no temporary left behind";
 }
 
-// Replacing goes through a link to the file it names and keeps that file's permissions.
-TEST_F(TextResultWindowTest, SavingOverALinkReplacesTheFileItNamesAndKeepsItsPermissions) {
+// A link chosen to save over is replaced itself: what it names may be anyone's file.
+TEST_F(TextResultWindowTest, SavingOverALinkReplacesTheLinkAndLeavesTheFileItNames) {
   const auto file = folder.WriteFile("logs/old.txt", "an earlier log");
-  ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
   std::filesystem::create_symlink("logs/old.txt", folder / "link.txt");
   Save([&](QWidget& chooser) {
     AnswerNextModal([](QWidget& question) { ClickButton(question, "Yes"); });
     ChooseFile(chooser, folder / "link.txt");
   });
-  EXPECT_EQ(ReadFileBytes(file), kMacRomanLog);
-  EXPECT_EQ(std::filesystem::status(file).permissions(), std::filesystem::perms(0640));
-  EXPECT_EQ(std::filesystem::read_symlink(folder / "link.txt"), "logs/old.txt");
+  EXPECT_EQ(ReadFileBytes(file), "an earlier log");
+  EXPECT_FALSE(std::filesystem::is_symlink(std::filesystem::symlink_status(folder / "link.txt")));
+  EXPECT_EQ(ReadFileBytes(folder / "link.txt"), kMacRomanLog);
   EXPECT_EQ(TreeEntries(folder.Path()),
             (std::vector<std::string>{"link.txt", "logs/", "logs/old.txt"}));
 }

@@ -118,19 +118,16 @@ TEST(AtomicFileTest, AReplacedFileKeepsItsPermissionsAndANewOneGetsTheUmasks) {
   }
 }
 
-TEST(AtomicFileTest, AWriteThroughASymbolicLinkReplacesTheFileItNames) {
+TEST(AtomicFileTest, ASymbolicLinkWrittenToIsReplacedAndWhatItNamesStays) {
   const struct {
     const char* name;
     std::vector<std::pair<const char*, const char*>> links;  // link, what it names
-    const char* written;  // the file the bytes land in; null when the write must fail
   } cases[] = {
-      {"link to a file", {{"link", "file"}}, "file"},
-      {"link to a link to a file in a subfolder",
-       {{"link", "hop"}, {"hop", "sub/file"}},
-       "sub/file"},
-      {"link to a file that is not there yet", {{"link", "sub/new"}}, "sub/new"},
-      {"link into a missing folder", {{"link", "missing/new"}}, nullptr},
-      {"loop of links", {{"link", "hop"}, {"hop", "link"}}, nullptr},
+      {"link to a file", {{"link", "file"}}},
+      {"link to a link to a file in a subfolder", {{"link", "hop"}, {"hop", "sub/file"}}},
+      {"link to a file that is not there yet", {{"link", "sub/new"}}},
+      {"link into a missing folder", {{"link", "missing/new"}}},
+      {"loop of links", {{"link", "hop"}, {"hop", "link"}}},
   };
   for (const Writer& writer : kWriters) {
     for (const auto& c : cases) {
@@ -138,27 +135,22 @@ TEST(AtomicFileTest, AWriteThroughASymbolicLinkReplacesTheFileItNames) {
       TempFolder temp;
       temp.WriteFile("file", "earlier");
       temp.WriteFile("sub/file", "earlier");
-      ASSERT_EQ(::chmod((temp / "file").c_str(), 0640), 0);
-      ASSERT_EQ(::chmod((temp / "sub/file").c_str(), 0640), 0);
       for (const auto& [link, named] : c.links) fs::create_symlink(named, temp / link);
       const Names before = TreeEntries(temp.Path());
 
-      EXPECT_EQ(writer.write(temp / "link"), c.written != nullptr);
+      const UmaskFor umask(027);
+      EXPECT_TRUE(writer.write(temp / "link"));
+      EXPECT_FALSE(fs::is_symlink(fs::symlink_status(temp / "link")));
+      EXPECT_TRUE(writer.wrote(ReadFileBytes(temp / "link")));
+      EXPECT_EQ(Permissions(temp / "link"), 0640u) << "a new file's permissions, not a link's";
+      EXPECT_EQ(ReadFileBytes(temp / "file"), "earlier");
+      EXPECT_EQ(ReadFileBytes(temp / "sub/file"), "earlier");
       for (const auto& [link, named] : c.links) {
-        EXPECT_TRUE(fs::is_symlink(fs::symlink_status(temp / link))) << link << " is kept";
-        EXPECT_EQ(fs::read_symlink(temp / link), named);
-      }
-      Names after = before;
-      if (c.written) {
-        EXPECT_TRUE(writer.wrote(ReadFileBytes(temp / c.written)));
-        if (std::find(after.begin(), after.end(), c.written) == after.end()) {
-          after.push_back(c.written);
-          std::sort(after.begin(), after.end());
-        } else {
-          EXPECT_EQ(Permissions(temp / c.written), 0640u);
+        if (std::string(link) != "link") {
+          EXPECT_EQ(fs::read_symlink(temp / link), named);
         }
       }
-      EXPECT_EQ(TreeEntries(temp.Path()), after) << "nothing else made, no temporary left";
+      EXPECT_EQ(TreeEntries(temp.Path()), before) << "nothing else made, no temporary left";
     }
   }
 }
@@ -175,12 +167,13 @@ TEST(AtomicFileTest, AFileTheUserMayNotWriteIsNotReplaced) {
     fs::create_symlink("locked", temp / "link");
 
     EXPECT_FALSE(writer.write(locked));
-    EXPECT_FALSE(writer.write(temp / "link"));
     EXPECT_TRUE(writer.write(open)) << "the folder itself may be written";
+    EXPECT_TRUE(writer.write(temp / "link")) << "a link is replaced, not written through";
     EXPECT_EQ(ReadFileBytes(locked), "earlier");
     EXPECT_EQ(Permissions(locked), 0444u);
-    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(temp / "link")));
+    EXPECT_FALSE(fs::is_symlink(fs::symlink_status(temp / "link")));
     EXPECT_TRUE(writer.wrote(ReadFileBytes(open)));
+    EXPECT_TRUE(writer.wrote(ReadFileBytes(temp / "link")));
     EXPECT_EQ(TreeEntries(temp.Path()), (Names{"link", "locked", "open"}));
   }
 }
@@ -264,6 +257,16 @@ class UnfinishedWrite {
   int output_ = -1;
 };
 
+// The hidden temporary that the process of that pid is writing in the folder; empty when none.
+std::string TemporaryOf(const fs::path& folder, pid_t pid) {
+  const std::string mark = "-" + std::to_string(pid) + "-0.part";
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().native();
+    if (name.starts_with(".orvessa-") && name.ends_with(mark)) return name;
+  }
+  return {};
+}
+
 TEST(AtomicFileTest, ASignalRemovesTheTemporaryOfAWriteItEnds) {
   for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
     SCOPED_TRACE(strsignal(signal));
@@ -272,7 +275,7 @@ TEST(AtomicFileTest, ASignalRemovesTheTemporaryOfAWriteItEnds) {
     UnfinishedWrite child(target);
     ASSERT_GT(child.Pid(), 0);
     ASSERT_TRUE(child.Writing());
-    const std::string temporary = ".orvessa-" + std::to_string(child.Pid()) + "-0.part";
+    const std::string temporary = TemporaryOf(temp.Path(), child.Pid());
     ASSERT_EQ(TreeEntries(temp.Path()), (Names{temporary, "out.png"}))
         << "the fallback for file systems without unnamed files is in use";
     EXPECT_EQ(ReadFileBytes(temp / temporary), "half a picture");
@@ -292,36 +295,50 @@ pid_t PidOfAnEndedProcess() {
   return child;
 }
 
-TEST(AtomicFileTest, AWriteRemovesTheTemporariesOfEndedProcessesFromItsFolder) {
+// Temporaries of real writes, one killed where no handler runs (SIGKILL) and one still being
+// written, which is also shown as another pid namespace would show it: its pid one that here is
+// no process.
+TEST(AtomicFileTest, AWriteRemovesOnlyTheTemporariesThatEndedWritesOfThisHostLeft) {
   TempFolder temp;
+  UnfinishedWrite running(temp / "running.png");
+  ASSERT_TRUE(running.Writing());
+  std::string stale;
+  {
+    UnfinishedWrite killed(temp / "killed.png");
+    ASSERT_TRUE(killed.Writing());
+    stale = TemporaryOf(temp.Path(), killed.Pid());
+    killed.EndWith(SIGKILL);
+  }
+  ASSERT_TRUE(fs::exists(temp / stale)) << "left behind by the kill";
   const std::string ended = std::to_string(PidOfAnEndedProcess());
-  const std::string running = std::to_string(::getppid());
-  const std::string self = std::to_string(::getpid());
+  const std::string runningPid = std::to_string(running.Pid());
+  std::string live = TemporaryOf(temp.Path(), running.Pid());
+  ASSERT_FALSE(live.empty());
+  const std::string elsewhere = live.substr(0, live.rfind(runningPid)) + ended + "-0.part";
+  fs::rename(temp / live, temp / elsewhere);
+
+  const std::string form = stale.substr(0, stale.rfind('-'));  // ".orvessa-<host>-<pid>"
   const Names kept = {
-      "." + ended + "-0.part",
-      ".orvessa-" + ended + "-0.part.png",
-      ".orvessa-" + ended + "-.part",
-      ".orvessa-" + ended + "-x.part",
-      ".orvessa--0.part",
-      ".orvessa-+" + ended + "-0.part",
-      ".orvessa-" + running + "-0.part",
-      ".orvessa-" + self + "-0.part",
-      "orvessa-" + ended + "-0.part",
-      "sub/.orvessa-" + ended + "-2.part",
+      ".orvessa-" + ended + "-0.part",  // a user's file named like an older temporary
+      ".orvessa-999999-0.part",
+      ".orvessa-0123456789abcdef-" + ended + "-0.part",  // another host's
+      form + "-0.part.png",
+      form + "-.part",
+      form + "-x.part",
+      "x" + form + "-0.part",
+      "sub/" + stale,
   };
   for (const std::string& name : kept) temp.WriteFile(name, "kept");
-  temp.WriteFile(".orvessa-" + ended + "-0.part", "stale");
-  temp.WriteFile(".orvessa-" + ended + "-17.part", "stale");
-  fs::create_directory(temp / (".orvessa-" + ended + "-1.part"));
-  fs::create_symlink("elsewhere", temp / (".orvessa-" + ended + "-3.part"));
+  fs::create_directory(temp / (form + "-1.part"));
+  fs::create_symlink("elsewhere", temp / (form + "-3.part"));
   Names expected = TreeEntries(temp.Path());
-  std::erase(expected, ".orvessa-" + ended + "-0.part");
-  std::erase(expected, ".orvessa-" + ended + "-17.part");
+  std::erase(expected, stale);
   expected.push_back("out.png");
   std::sort(expected.begin(), expected.end());
 
   ASSERT_TRUE(WritePng(test::DrawTestPicture(3, 2), temp / "out.png"));
   EXPECT_EQ(TreeEntries(temp.Path()), expected);
+  EXPECT_EQ(ReadFileBytes(temp / elsewhere), "half a picture") << "the live write's temporary";
 }
 
 }  // namespace

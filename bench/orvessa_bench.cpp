@@ -12,7 +12,7 @@
 
 #include "engine/conversion_engine.h"
 #include "engine/headless_host.h"
-#include "framework/memory_reuse.h"
+#include "framework/process_start.h"
 #include "kit/operation_table.h"
 
 namespace {
@@ -112,7 +112,7 @@ int LineCount(const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  orvessa::framework::KeepFreedMemoryForReuse();
+  orvessa::framework::PrepareProcess();
   QCoreApplication application(argc, argv);
   const auto run = ParseArguments(std::vector<std::string>(argv + 1, argv + argc));
   if (!run) {

@@ -8,7 +8,7 @@
 #include "app/menu.h"
 #include "app/unhandled_exception_box.h"
 #include "dialogs/program_icon.h"
-#include "framework/memory_reuse.h"
+#include "framework/process_start.h"
 #include "framework/unhandled_exception.h"
 #include "kit/operation_table.h"
 
@@ -28,7 +28,7 @@ void IntroduceToDesktop() {
 }
 
 int RunProgram(int argc, char** argv) {
-  framework::KeepFreedMemoryForReuse();
+  framework::PrepareProcess();
   GuardedApplication application(argc, argv);
   IntroduceToDesktop();
   framework::SetUnhandledExceptionRoutine(ShowUnhandledException);

@@ -1,6 +1,8 @@
 // The benchmark driver killed in the middle of a batch: every output it leaves is absent or a
-// whole picture, and no source has changed.
+// whole picture, and no source has changed. A file size limit ends nothing: the write over it
+// fails as any failed write does.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +16,7 @@
 #include "support/engine/stand_in_kit.h"
 #include "support/folder_tree.h"
 #include "support/temp_folder.h"
+#include "support/test_paths.h"
 
 namespace orvessa::engine {
 namespace {
@@ -109,6 +112,48 @@ TEST(KillSafetyTest, AKilledBatchLeavesOnlyWholePicturesAndUntouchedSources) {
   EXPECT_GE(whole, 4);
   EXPECT_LT(whole, 48);
   EXPECT_EQ(test::FileContents(source), sourcesBefore);
+}
+
+// The driver in a child process whose writes may not pass 16 kB (ulimit -f), with SIGXFSZ's
+// default action, which ends a process, and without unnamed files, so that a write leaves a
+// hidden temporary should anything end it.
+TEST(FileSizeLimitTest, AWriteOverTheLimitIsLoggedAndTheBatchGoesOn) {
+  test::StandInKit restoresTheTable;
+  kit::FillOperationTable();
+  orvessa::test::TempFolder folder;
+  const fs::path source = folder / "photos";
+  fs::create_directories(source);
+  fs::copy_file(orvessa::test::PublicTestData("jpeg/testorig.jpg"), source / "big.jpg");
+  ASSERT_TRUE(kit::Operations().SaveAsJPEGMBS(FolderItem(source / "small.jpg"), Picture(4, 4), 90));
+  const fs::path target = folder / "target";
+  fs::create_directories(target);
+  const fs::path log = folder / "log";
+
+  const std::string driver = (fs::path(ORVESSA_BUILD_DIR) / "bench/orvessa-bench").native();
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::freopen(log.c_str(), "w", stdout);
+    ::freopen("/dev/null", "w", stderr);
+    const rlimit limit{16 * 1024, RLIM_INFINITY};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, SIG_DFL);
+    ::setenv("LD_PRELOAD", ORVESSA_NO_UNNAMED_FILES, 1);
+    ::setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
+    ::execl(driver.c_str(), driver.c_str(), "--format", "BMP", source.c_str(), target.c_str(),
+            static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << (WIFSIGNALED(status) ? strsignal(WTERMSIG(status)) : "exit status");
+  const std::string printed = orvessa::test::ReadFileBytes(log);
+  EXPECT_TRUE(printed.starts_with("Error saving image as bmp: big.\nsummary: counted=2 stepped=2"))
+      << printed;
+  EXPECT_EQ(test::TreeEntries(target),
+            (std::vector<std::string>{"photos_conv/", "photos_conv/small.bmp"}))
+      << "no partial file, no temporary";
 }
 
 }  // namespace

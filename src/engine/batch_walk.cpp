@@ -1,37 +1,21 @@
-#include <algorithm>
 #include <filesystem>
+#include <set>
+#include <string>
 
 #include "engine/conversion_engine.h"
 
 namespace orvessa::engine {
 
 using framework::FolderItem;
-namespace fs = std::filesystem;
 
-namespace {
-
-fs::path Canonical(const FolderItem& folder) {
-  std::error_code error;
-  fs::path canonical = fs::weakly_canonical(folder.Path(), error);
-  return error ? fs::absolute(folder.Path(), error) : canonical;
-}
-
-// The canonical path of a folder that the count or the walk found inside the folder it is in.
-// Only a link needs the file system to resolve it, so a deep tree costs no more per level.
-fs::path CanonicalEntry(const std::vector<fs::path>& ancestors, const FolderItem& folder) {
-  if (ancestors.empty() || folder.IsSymbolicLink()) return Canonical(folder);
-  return ancestors.back() / folder.Name();
-}
-
-}  // namespace
-
-// Marks a folder as one that the count or the walk is inside, for as long as it is.
+// Marks a folder as one that the count or the walk has entered, for the rest of the run.
 class ConversionEngine::EnteredFolder {
  public:
   EnteredFolder(TreeGuard& guard, const FolderItem& folder) : guard_(guard) {
-    guard_.Ancestors.push_back(CanonicalEntry(guard_.Ancestors, folder));
+    guard_.Remember(folder);
+    ++guard_.Depth;
   }
-  ~EnteredFolder() { guard_.Ancestors.pop_back(); }
+  ~EnteredFolder() { --guard_.Depth; }
   EnteredFolder(const EnteredFolder&) = delete;
   EnteredFolder& operator=(const EnteredFolder&) = delete;
 
@@ -39,19 +23,21 @@ class ConversionEngine::EnteredFolder {
   TreeGuard& guard_;
 };
 
-bool ConversionEngine::IsGuarded(const FolderItem& folder) const {
-  const fs::path canonical = CanonicalEntry(guard_.Ancestors, folder);
-  return canonical == guard_.OutputFolder ||
-         std::find(guard_.Ancestors.begin(), guard_.Ancestors.end(), canonical) !=
-             guard_.Ancestors.end();
+void ConversionEngine::TreeGuard::Remember(const FolderItem& folder) {
+  if (const auto identity = folder.Identity()) Visited.insert(*identity);
+}
+
+bool ConversionEngine::TreeGuard::Entered(const FolderItem& folder) const {
+  const auto identity = folder.Identity();
+  return identity && Visited.contains(*identity);
 }
 
 void ConversionEngine::p_CountItems(const FolderItem& folder) {
   try {
-    if (guard_.Ancestors.empty()) {
-      guard_.OutputFolder = TargetFolder.IsNil()
-                                ? fs::path()
-                                : Canonical(TargetFolder.Child(folder.Name() + "_conv"));
+    if (guard_.Depth == 0) {
+      guard_.Visited.clear();
+      guard_.CountedSubfolders.clear();
+      if (!TargetFolder.IsNil()) guard_.Remember(TargetFolder.Child(folder.Name() + "_conv"));
     }
     const EnteredFolder entered(guard_, folder);
     const int count = folder.Count();
@@ -60,7 +46,8 @@ void ConversionEngine::p_CountItems(const FolderItem& folder) {
       if (!entry.IsNil() && entry.Visible()) {
         if (!entry.Directory()) {
           ++ItemCount;
-        } else if (!IsGuarded(entry)) {
+        } else if (!guard_.Entered(entry)) {
+          guard_.CountedSubfolders[folder.Path()].insert(entry.Name());
           p_CountItems(entry);
         }
       }
@@ -80,23 +67,38 @@ void ConversionEngine::p_Convert(const FolderItem& source, const FolderItem& tar
       p_UpdateProtokoll("Error creating folder: " + outputFolder.AbsolutePath());
       return;
     }
-    if (guard_.Ancestors.empty()) guard_.OutputFolder = Canonical(outputFolder);
+    if (guard_.Depth == 0) {
+      guard_.Visited.clear();
+      guard_.Remember(outputFolder);
+    }
     const EnteredFolder entered(guard_, source);
+    // The subfolders the count found here; each one the walk meets again is struck off.
+    std::set<std::string> notMet = std::move(guard_.CountedSubfolders[source.Path()]);
+    guard_.CountedSubfolders.erase(source.Path());
+    bool stopped = false;
     const int count = source.Count();
     for (int i = 1; i <= count; ++i) {
-      if (host_.EscapeHeld()) break;
+      if ((stopped = host_.EscapeHeld())) break;
       const FolderItem entry = source.Item(i);
       if (!entry.IsNil() && entry.Visible()) {
+        notMet.erase(entry.Name());
         if (!entry.Directory()) {
           p_ConvertFile(entry, outputFolder);
-        } else if (!IsGuarded(entry)) {
+        } else if (!guard_.Entered(entry)) {
           p_Convert(entry, outputFolder, false);
         }
       }
       host_.YieldToEventLoop();
     }
-    // Files the walk could not reach would otherwise vanish from the run without a word.
-    if (source.ListingFailed()) p_UpdateProtokoll("Error reading folder: " + source.AbsolutePath());
+    // Files the walk could not reach would otherwise vanish from the run without a word: those
+    // of this folder, or those of a subfolder counted but gone before the walk came to it.
+    if (source.ListingFailed()) {
+      p_UpdateProtokoll("Error reading folder: " + source.AbsolutePath());
+    } else if (!stopped) {
+      for (const std::string& name : notMet) {
+        p_UpdateProtokoll("Error reading folder: " + source.Child(name).AbsolutePath());
+      }
+    }
   } catch (...) {
     host_.ReportError("Exception p_RenameItems");
   }

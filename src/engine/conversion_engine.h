@@ -1,8 +1,9 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
+#include <set>
 #include <string>
-#include <vector>
 
 #include "engine/engine_host.h"
 #include "framework/folder_item.h"
@@ -52,16 +53,21 @@ class ConversionEngine {
   framework::Picture p_PictureConvert(framework::Picture pic);
 
  private:
-  // The folders that the count or the walk is inside, outermost first, and the run's output
-  // folder, all as canonical paths: neither is ever entered again, so no link leads the run
-  // in circles and no run descends into its own output.
+  // The real folders (device and inode) that the count or the walk has entered in this run,
+  // and the run's output folder: none is entered twice, so no link leads the run in circles or
+  // down one folder by many paths, no run descends into its own output, and the count and the
+  // walk leave out the same folders. The count notes the subfolders it entered, by the folder
+  // they are in, so that the walk can name any that is gone when it comes there.
   struct TreeGuard {
-    std::filesystem::path OutputFolder;
-    std::vector<std::filesystem::path> Ancestors;
+    std::set<framework::FileIdentity> Visited;
+    std::map<std::filesystem::path, std::set<std::string>> CountedSubfolders;
+    int Depth = 0;
+
+    void Remember(const framework::FolderItem& folder);
+    bool Entered(const framework::FolderItem& folder) const;
   };
   class EnteredFolder;
 
-  bool IsGuarded(const framework::FolderItem& folder) const;
   // Reads and transforms a file, logging a failure of either step: the picture, or null.
   framework::Picture ReadAndTransform(const framework::FolderItem& file, const std::string& name,
                                       const std::string& extension);

@@ -1,5 +1,6 @@
 #include "framework/folder_item.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -78,6 +79,13 @@ bool FolderItem::IsSymbolicLink() const {
   RequireNotNil();
   std::error_code ec;
   return fs::is_symlink(path_, ec);
+}
+
+std::optional<FileIdentity> FolderItem::Identity() const {
+  RequireNotNil();
+  struct stat status {};
+  if (::stat(path_.c_str(), &status) != 0) return std::nullopt;
+  return FileIdentity{status.st_dev, status.st_ino};
 }
 
 bool FolderItem::CreateAsFolder() const {

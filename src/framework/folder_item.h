@@ -1,11 +1,22 @@
 #pragma once
 
+#include <sys/types.h>
+
+#include <compare>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace orvessa::framework {
+
+// A file or folder itself, whichever name or link leads to it.
+struct FileIdentity {
+  dev_t Device = 0;
+  ino_t Inode = 0;
+  auto operator<=>(const FileIdentity&) const = default;
+};
 
 // A reference to a file or folder that may or may not exist. Names are the file system's own
 // bytes: nothing is decoded, so any name (spaces, Unicode, bytes that are no UTF-8) survives.
@@ -33,6 +44,8 @@ class FolderItem {
   bool Visible() const;
   bool IsWriteable() const;
   bool IsSymbolicLink() const;
+  // What the item is, links followed; nothing when it does not exist or cannot be looked at.
+  std::optional<FileIdentity> Identity() const;
 
   // Creates this item as a folder. Succeeds when a folder of that name exists already.
   bool CreateAsFolder() const;

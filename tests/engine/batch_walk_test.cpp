@@ -119,6 +119,7 @@ TEST_F(BatchWalkTest, EscapeHeldStopsTheRunAndAShortPressOnlyItsFolder) {
     EXPECT_EQ(written, c.Written) << c.What;
     EXPECT_TRUE(fs::is_directory(into / "a.b_conv")) << c.What;
     EXPECT_EQ(host.Steps, int(c.Written.size())) << c.What;
+    EXPECT_TRUE(engine.Protokoll.empty()) << "folders left for Escape are not lost: " << c.What;
   }
 }
 
@@ -282,6 +283,94 @@ TEST_F(BatchWalkTest, LinksToFoldersAreWalkedUnlessTheyLeadIntoALoop) {
   EXPECT_EQ(test::TreeEntries(target),
             (std::vector<std::string>{"a.b_conv/", "a.b_conv/1.jpg", "a.b_conv/linked/",
                                       "a.b_conv/linked/2.jpg", "a.b_conv/sub/"}));
+}
+
+// Links in the target tree, as a second user may plant them in a shared folder.
+TEST_F(BatchWalkTest, ALinkWhereAnOutputGoesIsReplacedAndWhatItNamesStays) {
+  Picture("a.b/pic.jpg");
+  Picture("a.b/other.jpg");
+  folder.WriteFile("home/.profile", "the user's own");
+  fs::create_directories(target / "a.b_conv");
+  fs::create_symlink("../../a.b/pic.jpg", target / "a.b_conv/pic.bmp");
+  fs::create_symlink(folder / "home/.profile", target / "a.b_conv/other.bmp");
+  host.Settings.FormatMenue = "BMP";
+  RunBatch(source, target);
+  EXPECT_EQ(orvessa::test::ReadFileBytes(folder / "home/.profile"), "the user's own");
+  for (const char* output : {"a.b_conv/pic.bmp", "a.b_conv/other.bmp"}) {
+    EXPECT_FALSE(fs::is_symlink(fs::symlink_status(target / output))) << output;
+    EXPECT_TRUE(orvessa::test::ReadFileBytes(target / output).starts_with("BM")) << output;
+  }
+  EXPECT_EQ(host.Steps, 2);
+  EXPECT_TRUE(engine.Protokoll.empty());
+}
+
+// An output folder that a link makes the source folder itself: each output would be its source.
+TEST_F(BatchWalkTest, AnOutputFolderLinkedToTheSourceWritesNoFileOverItself) {
+  Picture("a.b/1.jpg");
+  Picture("a.b/sub/2.JPG");
+  fs::create_directory_symlink("../a.b", target / "a.b_conv");
+  host.Settings.ConvertCB = false;
+  RunBatch(source, target);
+  EXPECT_EQ(test::FileContents(source),
+            (std::map<std::string, std::string>{{"1.jpg", "picture"},
+                                                {"1_conv.jpg", "jpeg 100"},
+                                                {"sub/2.JPG", "picture"},
+                                                {"sub/2.jpg", "jpeg 100"}}));
+  EXPECT_EQ(host.Steps, 2);
+}
+
+// Two links to each folder of a chain: each level would double the folders walked.
+TEST_F(BatchWalkTest, AFolderReachedByManyLinksIsCountedAndWalkedOnce) {
+  Picture("chain/level0/1.jpg");
+  Picture("a.b/direct/2.jpg");
+  for (int level = 1; level <= 3; ++level) {
+    const fs::path links = level == 3 ? source : folder / ("chain/level" + std::to_string(level));
+    fs::create_directories(links);
+    for (const char* link : {"p", "q"}) {
+      fs::create_directory_symlink(folder / ("chain/level" + std::to_string(level - 1)),
+                                   links / link);
+    }
+  }
+  fs::create_directory_symlink(source / "direct", source / "z");
+  RunBatch(source, target);
+  EXPECT_EQ(engine.ItemCount, 2);
+  EXPECT_EQ(host.StatusText, "2 of 2 (hit esc to stop)");
+  EXPECT_EQ(test::TreeEntries(target),
+            (std::vector<std::string>{"a.b_conv/", "a.b_conv/direct/", "a.b_conv/direct/2.jpg",
+                                      "a.b_conv/p/", "a.b_conv/p/p/", "a.b_conv/p/p/p/",
+                                      "a.b_conv/p/p/p/1.jpg"}));
+  EXPECT_TRUE(engine.Protokoll.empty());
+}
+
+TEST_F(BatchWalkTest, ASubfolderGoneBetweenTheCountAndTheWalkIsLogged) {
+  const struct {
+    const char* What;
+    const char* Gone;
+    int GoneAtYield;  // of the walk; 0 before it starts
+  } cases[] = {
+      {"before the walk", "sub", 0},
+      {"after its folder was listed", "sub", 1},
+      {"deeper down", "sub/deeper", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    Picture("a.b/a.jpg");
+    for (const char* name : {"1.jpg", "2.jpg", "deeper/3.jpg"})
+      Picture("a.b/sub/" + std::string(name));
+    fs::remove_all(target / "a.b_conv");
+    HeadlessHost host;
+    host.Settings.FormatMenue = "JPG";
+    ConversionEngine engine(host);
+    engine.p_CountItems(FolderItem(source));
+    const int countYields = host.Yields;
+    host.OnYield = [&](HeadlessHost& h) {
+      if (h.Yields - countYields == c.GoneAtYield) fs::remove_all(source / c.Gone);
+    };
+    if (c.GoneAtYield == 0) fs::remove_all(source / c.Gone);
+    engine.p_Convert(FolderItem(source), FolderItem(target), true);
+    EXPECT_EQ(engine.ItemCount, 4);
+    EXPECT_EQ(engine.Protokoll, "Error reading folder: " + (source / c.Gone).native() + "\n");
+  }
 }
 
 TEST_F(BatchWalkTest, ExceptionsOfTheCountAndTheWalkAreReported) {

@@ -254,6 +254,8 @@ TEST_F(FaultInjectionTest, AFolderRemovedDuringTheWalk) {
   std::erase(visibleFiles, "n/d.jpg");
   std::erase(visibleFiles, "m/c.jpg");
   EXPECT_GE(ExpectNothingLostOrHalfWritten(), 3);
+  EXPECT_NE(engine.Protokoll.find("Error reading folder: " + (source / "n").native() + "\n"),
+            std::string::npos);
   EXPECT_TRUE(host.Reports.empty());
 }
 

@@ -310,6 +310,46 @@ TEST_F(FileConversionTest, ASingleConversionNeverWritesOverItsSource) {
   EXPECT_EQ(host.Steps, 0);
 }
 
+// The output name leads to the source itself without being the name the source was given.
+TEST_F(FileConversionTest, ASourceReachedUnderAnotherNameIsNeverWrittenOver) {
+  namespace fs = std::filesystem;
+  const fs::path workingFolder = fs::current_path();
+  fs::current_path(folder.Path());
+  const struct {
+    const char* What;
+    const char* Source;     // the file or link the conversion is given
+    const char* OtherName;  // the source's other name; one of the two is the output name
+    void (*Link)(const fs::path& source, const fs::path& other);
+    const char* Output;
+  } cases[] = {
+      {"a relative spelling", "rel.jpg", nullptr, nullptr, "rel_conv.jpg"},
+      {"a hard link", "hard.JPG", "hard.jpg",
+       [](const fs::path& s, const fs::path& o) { fs::create_hard_link(s, o); }, "hard_conv.jpg"},
+      {"a symbolic link", "soft.JPG", "soft.jpg",
+       [](const fs::path& s, const fs::path& o) {
+         fs::rename(s, o);
+         fs::create_symlink(o.filename(), s);
+       },
+       "soft_conv.jpg"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    Source(c.Source);
+    if (c.Link) c.Link(folder / c.Source, folder / c.OtherName);
+    engine.SourceFile = FolderItem(c.Source);
+    const FolderItem written = engine.p_ConvertSingleFile(engine.SourceFile);
+    ASSERT_FALSE(written.IsNil());
+    EXPECT_EQ(written.Name(), c.Output);
+    EXPECT_EQ(orvessa::test::ReadFileBytes(folder / c.Output), "jpeg 100");
+    EXPECT_EQ(orvessa::test::ReadFileBytes(folder / c.Source), "picture");
+    if (c.OtherName) {
+      EXPECT_TRUE(fs::equivalent(folder / c.Source, folder / c.OtherName)) << "still one file";
+    }
+  }
+  fs::current_path(workingFolder);
+  EXPECT_TRUE(engine.Protokoll.empty());
+}
+
 TEST_F(FileConversionTest, ASingleConversionThatWritesNothingGivesNull) {
   engine.SourceFile = Source("README");
   EXPECT_TRUE(engine.p_ConvertSingleFile(engine.SourceFile).IsNil());

@@ -47,12 +47,13 @@ bool ReadHeader(DecodeSession& session, JpegSource& source) {
 // A picture under this many pixels on a side, four blocks, is decoded whole: that takes
 // microseconds, and at a reduced scale its few pixels are largely made of the encoder's padding.
 // Photo-like sources of 1 to 129 pixels a side, shrunk by factors from 2 to 12, came out of a
-// reduced decode and the resize up to 23 levels (mean) off the whole decode and the resize where
+// reduced decode and the resize up to 24 levels (mean) off the whole decode and the resize where
 // a side was under 32, and within 2 levels mean and 8 at most wherever both sides were 32 or more.
 constexpr JDIMENSION kWholeBelowSide = 32;
 // The most that the encoder's padding may weigh in a pixel of the result. Where a scale does not
 // divide a side, the reduced picture's last column (or row) shows `part` of the picture, the rest
-// padding, and the resize draws `part` / (shown / wanted) of the result's last column from it.
+// padding, and the resize draws `part` / (shown / wanted) of the result's last column from it:
+// the padding weighs part (1 - part) wanted / shown there.
 // Sources with 1-pixel detail out to their edges (a checkerboard, odd sides of 8 to 129 pixels)
 // stayed within 8 levels of the whole decode up to a weight of 1/8, and came out up to 9 levels
 // off at 0.15, 16 at 0.2, 28 beyond.

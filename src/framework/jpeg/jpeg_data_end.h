@@ -13,17 +13,16 @@ namespace orvessa::framework {
 // arithmetic-coded scan whose data ends before its picture does.
 //
 // Meeting a marker in the middle of a scan, the arithmetic decoder goes on without a word,
-// decoding zeros, as the standard has it: an encoder drops the zero bytes that end its data, so a
-// scan whose last rows cost next to no bits (a flat area) ends its data early, and a file cut
-// short with an end marker appended looks just the same to the decoder. A flat colour of any
-// size takes a hundred bytes or so; the Huffman decoder, which warns at such a marker, needs two
-// bits a block at the least.
-// So a scan may leave to the zeros no more than half the picture or kMaxPixelsAfterData pixels,
-// whichever is more: beyond that the decoding ends at once. And when the end of image ends the
-// only scan of a sequential file early, the rows decoded after it must come out all one colour,
-// as a flat area does; the rest of a cut photograph does not. A progressive file's last scan
-// legitimately ends early wherever it has no detail to add, above rows that earlier scans have
-// drawn, so there the bound is all that holds.
+// decoding zeros, as JPEG's arithmetic coding has it: an encoder drops the zero bytes that end its
+// data, so a scan whose last rows cost next to no bits (a flat area) ends its data early, and a
+// file cut short with an end marker appended looks just the same to the decoder. A flat colour of
+// any size takes a hundred bytes or so; the Huffman decoder, which warns at such a marker, needs
+// two bits a block at the least. So a scan may leave to the zeros no more than half the picture or
+// kMaxPixelsAfterData pixels, whichever is more: beyond that the decoding ends at once. And when
+// the end of image ends early a sequential scan that holds every component, the rows decoded after
+// it must come out one colour, as a flat area does; the rest of a cut photograph does not. A
+// progressive file's last scan legitimately ends early wherever it has no detail to add, above rows
+// that earlier scans have drawn, so there the bound is all that holds.
 class DecodeWatch : public jpeg_progress_mgr {
  public:
   DecodeWatch();

@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "framework/codec_diagnostics.h"
 #include "framework/scaled_drawing.h"
+#include "support/peak_memory.h"
 #include "support/pnm_file.h"
 #include "support/temp_folder.h"
 #include "support/test_paths.h"
@@ -72,6 +75,7 @@ struct Fixture {
   bool adobeMarker = true;
   bool progressive = false;
   bool arithmetic = false;
+  int quality = 100;
   std::vector<jpeg_scan_info> scans = {};
 };
 
@@ -90,7 +94,7 @@ Bytes Encode(Fixture fixture) {
   jpeg_set_defaults(&info);
   jpeg_set_colorspace(&info, fixture.stored);
   info.write_Adobe_marker = fixture.adobeMarker;
-  jpeg_set_quality(&info, 100, TRUE);
+  jpeg_set_quality(&info, fixture.quality, TRUE);
   if (fixture.progressive) jpeg_simple_progression(&info);
   info.arith_code = fixture.arithmetic;
   if (!fixture.scans.empty()) {
@@ -110,12 +114,12 @@ Bytes Encode(Fixture fixture) {
   return bytes;
 }
 
-// Flat 16x16 blocks side by side, one per sample tuple, so that neither the DCT nor chroma
-// subsampling blurs one block into the next.
+// Flat blocks 16 wide and 32 high side by side, one per sample tuple, so that neither the DCT nor
+// chroma subsampling blurs one block into the next; high enough to be decoded at a reduced scale.
 Fixture Blocks(const std::vector<Bytes>& colours, J_COLOR_SPACE given, J_COLOR_SPACE stored) {
   const int components = int(colours.front().size());
   Fixture f{.width = int(colours.size()) * 16,
-            .height = 16,
+            .height = 32,
             .components = components,
             .given = given,
             .stored = stored};
@@ -262,38 +266,55 @@ TEST(JpegDecoderTest, AtAQuarterEveryKindKeepsItsColours) {
     SCOPED_TRACE(c.name);
     const Picture reduced = ReadJpeg(Encode(c.fixture), nullptr, AQuarter);
     ExpectBlocks(reduced, c.expected, c.tolerance, 4);
-    EXPECT_EQ(reduced.Height(), 4);
-    EXPECT_EQ(reduced.FullSize(), (PictureSize{c.fixture.width, 16}));
+    EXPECT_EQ(reduced.Height(), 8);
+    EXPECT_EQ(reduced.FullSize(), (PictureSize{c.fixture.width, 32}));
   }
 }
 
-TEST(JpegDecoderTest, ReducedScaleChoosesTheSmallestScaleThatHoldsTheSize) {
-  const Bytes jpeg = SharedFile("jpeg/testorig.jpg");  // 227x149
+Bytes PhotoJpeg(int width, int height) {
+  return Encode(
+      FromPicture(Picture(ReadPpm("jpeg/testorig.ppm").Image().copy(0, 0, width, height))));
+}
+
+TEST(JpegDecoderTest, ReducedScaleChoosesTheSmallestFaithfulScaleThatHoldsTheSize) {
   const struct {
+    const char* why;
+    Bytes jpeg;
     PictureSize wanted;
     PictureSize decoded;
     int reduction;
   } cases[] = {
-      {{28, 1}, {29, 19}, 8},       // 1/8, each side rounded up
-      {{29, 19}, {29, 19}, 8},      // exactly 1/8
-      {{30, 10}, {57, 38}, 4},      // one more column: 2/8
-      {{1, 39}, {114, 75}, 2},      // one more row than 2/8 has: 1/2, never 3/8
-      {{87, 1}, {114, 75}, 2},      // wider than 3/8 would be
-      {{113, 74}, {114, 75}, 2},    // 1/2
-      {{115, 75}, {227, 149}, 1},   // more than half: the whole picture
-      {{400, 300}, {227, 149}, 1},  // larger: the whole picture
+      // Sides that every scale divides: the smallest scale that holds the size.
+      {"exactly 1/8", PhotoJpeg(224, 144), {28, 18}, {28, 18}, 8},
+      {"one more column: 2/8", PhotoJpeg(224, 144), {29, 10}, {56, 36}, 4},
+      {"one more row than 2/8 has: 1/2, never 3/8", PhotoJpeg(224, 144), {1, 37}, {112, 72}, 2},
+      {"wider than 3/8 would be", PhotoJpeg(224, 144), {85, 1}, {112, 72}, 2},
+      {"1/2", PhotoJpeg(224, 144), {112, 72}, {112, 72}, 2},
+      {"more than half: the whole picture", PhotoJpeg(224, 144), {113, 72}, {224, 144}, 1},
+      {"larger: the whole picture", PhotoJpeg(224, 144), {400, 300}, {224, 144}, 1},
+      // Odd sides, 227x149: the last column at 1/8 is 3/8 picture, 5/8 padding, and would weigh
+      // 0.23 in the result; at 1/4 it weighs 0.09.
+      {"padding weighs at 1/8: 1/4", SharedFile("jpeg/testorig.jpg"), {28, 1}, {57, 38}, 4},
+      {"and at 1/4 (0.19): 1/2", SharedFile("jpeg/testorig.jpg"), {56, 30}, {114, 75}, 2},
+      {"and at 1/2 (0.25): whole", SharedFile("jpeg/testorig.jpg"), {113, 74}, {227, 149}, 1},
+      // Four blocks a side at the least.
+      {"31 wide: whole", PhotoJpeg(31, 144), {3, 14}, {31, 144}, 1},
+      {"32 wide: 1/8", PhotoJpeg(32, 144), {4, 18}, {4, 18}, 8},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.wanted.Width << "x" << c.wanted.Height);
-    const Picture picture = ReadJpeg(jpeg, nullptr, [&](PictureSize) { return c.wanted; });
+    SCOPED_TRACE(c.why);
+    const Picture picture = ReadJpeg(c.jpeg, nullptr, [&](PictureSize) { return c.wanted; });
     ASSERT_FALSE(picture.IsNull());
+    const PictureSize full = picture.FullSize();
     EXPECT_EQ(picture.Width(), c.decoded.Width);
     EXPECT_EQ(picture.Height(), c.decoded.Height);
-    EXPECT_EQ(picture.FullSize(), (PictureSize{227, 149}));
-    EXPECT_EQ(picture.ShownArea(), (PictureArea{0, 0, 227.0 / c.reduction, 149.0 / c.reduction}));
+    EXPECT_EQ(picture.ShownArea(), (PictureArea{0, 0, double(full.Width) / c.reduction,
+                                                double(full.Height) / c.reduction}));
   }
-  const Picture whole = ReadJpeg(jpeg, nullptr, [](PictureSize) { return std::nullopt; });
+  const Picture whole =
+      ReadJpeg(SharedFile("jpeg/testorig.jpg"), nullptr, [](PictureSize) { return std::nullopt; });
   EXPECT_EQ(whole.Width(), 227) << "no size wanted";
+  EXPECT_EQ(whole.FullSize(), (PictureSize{227, 149}));
 }
 
 TEST(JpegDecoderTest, AReducedDecodeLooksLikeTheWholeOneScaledDown) {
@@ -374,10 +395,13 @@ TEST(JpegDecoderTest, HundredsOfScansAreRefused) {
   EXPECT_TRUE(ReadJpeg(Encode(ManyScans(9))).IsNull()) << "631 scans";
 }
 
-// Puts width and height into the first frame header (SOF0..SOF2) of a JPEG.
+// Puts width and height into the first frame header (Huffman or arithmetic: SOF0..SOF2, SOF9,
+// SOF10) of a JPEG.
 Bytes WithFrameSize(Bytes jpeg, int width, int height) {
   for (size_t i = 2; i + 9 < jpeg.size(); ++i) {
-    if (jpeg[i] == 0xFF && jpeg[i + 1] >= 0xC0 && jpeg[i + 1] <= 0xC2) {
+    const uint8_t marker = jpeg[i + 1];
+    if (jpeg[i] == 0xFF &&
+        ((marker >= 0xC0 && marker <= 0xC2) || marker == 0xC9 || marker == 0xCA)) {
       jpeg[i + 5] = uint8_t(height >> 8), jpeg[i + 6] = uint8_t(height);
       jpeg[i + 7] = uint8_t(width >> 8), jpeg[i + 8] = uint8_t(width);
       return jpeg;
@@ -427,6 +451,123 @@ TEST(JpegDecoderTest, MalformedInputGivesNull) {
   for (const auto& c : cases) EXPECT_TRUE(ReadJpeg(c.bytes).IsNull()) << c.name;
   EXPECT_FALSE(ReadJpeg(baseline).IsNull()) << "the uncut file itself decodes";
   EXPECT_FALSE(ReadJpeg(progressive).IsNull()) << "the uncut progressive file decodes";
+}
+
+Bytes CutWithEndMarker(const Bytes& jpeg, size_t length) {
+  Bytes cut = Prefix(jpeg, length);
+  cut.insert(cut.end(), {0xFF, 0xD9});
+  return cut;
+}
+
+TEST(JpegDecoderTest, ASequentialScanCutShortIsRefusedInBothCodings) {
+  for (const bool arithmetic : {false, true}) {
+    Fixture fixture = FromPicture(ReadPpm("jpeg/testorig.ppm"));
+    fixture.arithmetic = arithmetic;
+    const Bytes whole = Encode(fixture);
+    ASSERT_FALSE(ReadJpeg(whole).IsNull());
+    for (const double kept : {0.2, 0.35, 0.5, 0.65, 0.8}) {
+      SCOPED_TRACE(testing::Message() << (arithmetic ? "arithmetic, " : "Huffman, ") << kept
+                                      << " kept and an end marker appended");
+      const Bytes cut = CutWithEndMarker(whole, size_t(double(whole.size()) * kept));
+      CodecDiagnostics diagnostics;
+      EXPECT_TRUE(ReadJpeg(cut, &diagnostics).IsNull());
+      // The zeros that the arithmetic decoder reads past the end make a code it cannot decode
+      // now and then; where they do not, the rows after the end are not one colour.
+      EXPECT_TRUE(diagnostics.HadError());
+      EXPECT_TRUE(ReadJpeg(cut, nullptr, AQuarter).IsNull()) << "at a reduced scale";
+    }
+  }
+}
+
+// Textured rows above a lower third that is flat or a gentle gradient, as a backdrop is.
+enum class LowerThird { Flat, Gradient };
+
+Picture Backdrop(int width, int height, LowerThird lower) {
+  Picture picture(width, height);
+  uint32_t noise = 7;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      noise = noise * 1664525 + 1013904223;
+      if (y > height * 2 / 3) {
+        const int level = lower == LowerThird::Flat ? 200 : 200 - y * 20 / height;
+        picture.Row(y)[x] = Rgb(uint8_t(level), uint8_t(level - 10), uint8_t(level - 20));
+      } else {
+        const int wave = int(40 * std::sin(x * 0.05) * std::cos(y * 0.07) + (noise >> 28));
+        picture.Row(y)[x] = Rgb(uint8_t(90 + wave), uint8_t(120 + wave / 2), uint8_t(60 + wave));
+      }
+    }
+  }
+  return picture;
+}
+
+// An arithmetic encoder drops the zero bytes that end its data, so a scan whose last rows cost no
+// bits ends its data rows before the picture does (in these files the sequential scan over a flat
+// area, a progressive file's last scans over either area): such files are whole.
+TEST(JpegDecoderTest, AnArithmeticScanWhoseDataEndsInAFlatAreaIsWhole) {
+  const struct {
+    const char* name;
+    Picture picture;
+  } cases[] = {
+      {"flat lower third", Backdrop(640, 480, LowerThird::Flat)},
+      {"flat lower third, odd size", Backdrop(333, 251, LowerThird::Flat)},
+      {"gradient lower third", Backdrop(640, 480, LowerThird::Gradient)},
+      {"all flat", Picture(300, 200)},
+  };
+  for (const auto& c : cases) {
+    for (const bool progressive : {false, true}) {
+      SCOPED_TRACE(testing::Message() << c.name << (progressive ? ", progressive" : ""));
+      Fixture huffman = FromPicture(c.picture);
+      huffman.progressive = progressive;
+      huffman.quality = 50;
+      Fixture arithmetic = huffman;
+      arithmetic.arithmetic = true;
+      const Bytes huffmanBytes = Encode(huffman), arithmeticBytes = Encode(arithmetic);
+      const Picture expected = ReadJpeg(huffmanBytes);
+      ASSERT_FALSE(expected.IsNull());
+      const Picture decoded = ReadJpeg(arithmeticBytes);
+      ASSERT_FALSE(decoded.IsNull());
+      EXPECT_EQ(decoded.Image(), expected.Image()) << "the same coefficients, coded two ways";
+      const Picture reduced = ReadJpeg(arithmeticBytes, nullptr, AQuarter);
+      ASSERT_FALSE(reduced.IsNull());
+      EXPECT_EQ(reduced.Image(), ReadJpeg(huffmanBytes, nullptr, AQuarter).Image());
+    }
+  }
+}
+
+// Run in a fresh start of the test program, where nothing else has raised the peak memory:
+// exits 0 when the file was refused within the bounds.
+[[noreturn]] void DecodeAndExitWithItsCost(const Bytes& jpeg) {
+  const int64_t peakBefore = test::PeakResidentBytes();
+  const double secondsBefore = test::ProcessorSeconds();
+  const bool refused = ReadJpeg(jpeg).IsNull();
+  const int64_t rise = test::PeakResidentBytes() - peakBefore;
+  const double seconds = test::ProcessorSeconds() - secondsBefore;
+  std::fprintf(stderr, "%s, peak memory rose by %lld KB, %.3f s of processor time\n",
+               refused ? "refused" : "read", static_cast<long long>(rise >> 10), seconds);
+  // Bounds far above what a refusal takes, far below what decoding the whole picture takes.
+  const bool cheap = seconds < 1.0;
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizer's shadow memory makes an untouched reservation resident.
+  std::_Exit(refused && cheap ? 0 : 1);
+#else
+  std::_Exit(refused && cheap && rise < (int64_t{50} << 20) ? 0 : 1);
+#endif
+}
+
+TEST(JpegDecoderTest, AFewArithmeticBytesClaimingAHugePictureAreRefusedCheaply) {
+  Fixture flat = Blocks({{128}}, JCS_GRAYSCALE, JCS_GRAYSCALE);
+  flat.arithmetic = true;
+  Fixture flatColour = Blocks({{90, 160, 30}}, JCS_RGB, JCS_YCbCr);
+  flatColour.arithmetic = true;
+  flatColour.progressive = true;
+  for (const Fixture& fixture : {flat, flatColour}) {
+    SCOPED_TRACE(fixture.progressive ? "progressive colour" : "grey");
+    // A flat picture of any size codes in a few bytes: these decode to 307 megapixels.
+    const Bytes bomb = WithFrameSize(Encode(fixture), 36390, 8449);
+    ASSERT_LT(bomb.size(), 800u);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(DecodeAndExitWithItsCost(bomb), testing::ExitedWithCode(0), "refused");
+  }
 }
 
 // Stray bytes between two segments draw only a warning from libjpeg; the pixels are all there.

@@ -127,12 +127,13 @@ TEST(ExifOrientationTest, FindsTheOrientationAndSurvivesDamage) {
 
 TEST(JpegReaderTest, ExifOrientationIsAppliedAtFullAndReducedScale) {
   TempFolder temp;
-  // Quadrants red, green / blue, white, in whole 8x8 blocks so that they stay clean.
-  Picture stored(32, 16);
-  for (int y = 0; y < 16; ++y)
-    for (int x = 0; x < 32; ++x)
-      stored.Row(y)[x] = y < 8 ? (x < 16 ? Rgb(255, 0, 0) : Rgb(0, 255, 0))
-                               : (x < 16 ? Rgb(0, 0, 255) : Rgb(255, 255, 255));
+  // Quadrants red, green / blue, white, in whole 8x8 blocks so that they stay clean; sides of
+  // four blocks at the least, which the decoder reduces.
+  Picture stored(64, 32);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 64; ++x)
+      stored.Row(y)[x] = y < 16 ? (x < 32 ? Rgb(255, 0, 0) : Rgb(0, 255, 0))
+                                : (x < 32 ? Rgb(0, 0, 255) : Rgb(255, 255, 255));
   const FolderItem plain(temp / "plain.jpg");
   ASSERT_TRUE(WriteJpegFile(plain, stored, 100));
   const std::string plainText = ReadFileBytes(plain.Path());
@@ -162,7 +163,7 @@ TEST(JpegReaderTest, ExifOrientationIsAppliedAtFullAndReducedScale) {
       const Picture upright = ReadJpegFile(FolderItem(path));
       ASSERT_FALSE(upright.IsNull());
       const bool turned = c.orientation >= 5;
-      const framework::PictureSize full{turned ? 16 : 32, turned ? 32 : 16};
+      const framework::PictureSize full{turned ? 32 : 64, turned ? 64 : 32};
       EXPECT_EQ(upright.FullSize(), full);
       EXPECT_EQ(upright.Width(), full.Width / divisor);
       EXPECT_EQ(upright.Height(), full.Height / divisor);

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 
+#include "framework/jpeg/jpeg_data_end.h"
 #include "framework/jpeg/jpeg_session.h"
 #include "framework/jpeg/jpeg_source.h"
 #include "framework/picture_limits.h"
@@ -18,9 +20,6 @@ namespace {
 constexpr J_COLOR_SPACE kPictureLayout =
     std::endian::native == std::endian::little ? JCS_EXT_BGRA : JCS_EXT_ARGB;
 
-// Real encoders write a dozen scans at most; a file with hundreds of tiny ones can make the
-// decoder redo the whole picture for each of them.
-constexpr int kMaxScans = 500;
 // Ceiling on libjpeg's own working memory, checked before it allocates: a progressive file holds
 // every coefficient of the picture at once. As much as the largest picture itself takes.
 constexpr long kMaxWorkingMemory = 4L << 30;
@@ -28,21 +27,15 @@ constexpr JDIMENSION kRowsPerCall = 16;
 
 struct DecodeSession : JpegSession<jpeg_decompress_struct> {
   using JpegSession::JpegSession;
-  jpeg_progress_mgr progress{};
+  DecodeWatch watch;
 };
-
-void LimitScans(j_common_ptr codec) {
-  auto* info = reinterpret_cast<j_decompress_ptr>(codec);
-  if (info->input_scan_number > kMaxScans) (*codec->err->error_exit)(codec);
-}
 
 bool ReadHeader(DecodeSession& session, JpegSource& source) {
   jpeg_decompress_struct& info = session.info;
   if (setjmp(session.escape.jump)) return false;
   jpeg_create_decompress(&info);
   info.mem->max_memory_to_use = kMaxWorkingMemory;
-  session.progress.progress_monitor = LimitScans;
-  info.progress = &session.progress;
+  info.progress = &session.watch;
   info.src = source.Manager();
   jpeg_read_header(&info, TRUE);
   // libjpeg turns YCCK into CMYK but neither into RGB: that last step is ours.
@@ -51,17 +44,43 @@ bool ReadHeader(DecodeSession& session, JpegSource& source) {
   return true;
 }
 
+// A picture under this many pixels on a side, four blocks, is decoded whole: that takes
+// microseconds, and at a reduced scale its few pixels are largely made of the encoder's padding.
+// Photo-like sources of 1 to 129 pixels a side, shrunk by factors from 2 to 12, came out of a
+// reduced decode and the resize up to 24 levels (mean) off the whole decode and the resize where
+// a side was under 32, and within 2 levels mean and 8 at most wherever both sides were 32 or more.
+constexpr JDIMENSION kWholeBelowSide = 32;
+// The most that the encoder's padding may weigh in a pixel of the result. Where a scale does not
+// divide a side, the reduced picture's last column (or row) shows `part` of the picture, the rest
+// padding, and the resize draws `part` / (shown / wanted) of the result's last column from it:
+// the padding weighs part (1 - part) wanted / shown there.
+// Sources with 1-pixel detail out to their edges (a checkerboard, odd sides of 8 to 129 pixels)
+// stayed within 8 levels of the whole decode up to a weight of 1/8, and came out up to 9 levels
+// off at 0.15, 16 at 0.2, 28 beyond.
+constexpr double kMaxPaddingWeight = 1.0 / 8;
+
+double PaddingWeight(JDIMENSION side, unsigned eighths, int wanted) {
+  const double shown = side * eighths / 8.0;
+  const double part = shown - std::floor(shown);
+  return part * (1 - part) * wanted / shown;
+}
+
 // Only the scales whose inverse transforms libjpeg-turbo vectorises. They also leave the resize a
 // real shrink (3000 to 1024 goes through 1500, not through 1125 as from 3/8), which keeps its
-// result closer to that of the whole decode.
+// result closer to that of the whole decode. The smallest that holds the wanted size, unless its
+// padding weighs too much; the whole picture when none is faithful.
 void ChooseReducedScale(jpeg_decompress_struct& info, PictureSize least) {
-  for (const unsigned eighths : {1, 2, 4}) {
-    info.scale_num = eighths;
-    info.scale_denom = 8;
-    jpeg_calc_output_dimensions(&info);
-    if (info.output_width >= JDIMENSION(least.Width) &&
-        info.output_height >= JDIMENSION(least.Height)) {
-      return;
+  if (std::min(info.image_width, info.image_height) >= kWholeBelowSide) {
+    for (const unsigned eighths : {1, 2, 4}) {
+      info.scale_num = eighths;
+      info.scale_denom = 8;
+      jpeg_calc_output_dimensions(&info);
+      if (info.output_width >= JDIMENSION(least.Width) &&
+          info.output_height >= JDIMENSION(least.Height) &&
+          PaddingWeight(info.image_width, eighths, least.Width) <= kMaxPaddingWeight &&
+          PaddingWeight(info.image_height, eighths, least.Height) <= kMaxPaddingWeight) {
+        return;
+      }
     }
   }
   info.scale_num = info.scale_denom = 1;
@@ -88,7 +107,8 @@ void InksToRgb(uint8_t* row, JDIMENSION width, bool inverted) {
   }
 }
 
-bool DecodeRows(jpeg_decompress_struct& info, uint8_t* pixels, size_t stride) {
+bool DecodeRows(DecodeSession& session, uint8_t* pixels, size_t stride) {
+  jpeg_decompress_struct& info = session.info;
   const bool inks = info.out_color_space == JCS_CMYK;
   while (info.output_scanline < info.output_height) {
     JSAMPROW rows[kRowsPerCall];
@@ -100,6 +120,8 @@ bool DecodeRows(jpeg_decompress_struct& info, uint8_t* pixels, size_t stride) {
       for (JDIMENSION i = 0; i < read; ++i)
         InksToRgb(rows[i], info.output_width, info.saw_Adobe_marker);
     }
+    const JDIMENSION first = info.output_scanline - read;
+    session.watch.CheckRowsAfterData(&info, pixels, stride, first, info.output_scanline);
   }
   // Reading on to the end marker tells a whole file from one cut off after its last row.
   jpeg_finish_decompress(&info);
@@ -108,7 +130,7 @@ bool DecodeRows(jpeg_decompress_struct& info, uint8_t* pixels, size_t stride) {
 
 bool ReadPixels(DecodeSession& session, uint8_t* pixels, size_t stride) {
   if (setjmp(session.escape.jump)) return false;
-  return DecodeRows(session.info, pixels, stride);
+  return DecodeRows(session, pixels, stride);
 }
 
 Picture Decode(JpegSource& source, CodecDiagnostics* diagnostics, const SizeHint& hint) {

@@ -67,7 +67,9 @@ TEST(ProjectPicturesTest, AKeptPictureOutlivesItsFolder) {
     EXPECT_TRUE(kept.SameObject(first)) << now;
     EXPECT_FALSE(kept.IsNull()) << now;
   }
-  EXPECT_EQ(icon.Get().Row(0)[0], framework::Rgb(10, 20, 30));
+  const framework::Picture last = icon.Get();
+  ASSERT_FALSE(last.IsNull());
+  EXPECT_EQ(last.Row(0)[0], framework::Rgb(10, 20, 30));
 }
 
 TEST(ProjectPicturesTest, TheNameIsUsedExactlyAsStored) {

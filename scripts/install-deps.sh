@@ -7,11 +7,11 @@ packages=(
   cmake ninja-build g++ pkg-config clang-format
   qt6-base-dev libgl-dev
   libjpeg62-turbo-dev libpng-dev libtiff-dev zlib1g-dev libdeflate-dev
-  libgtest-dev
-  imagemagick xvfb xauth xdotool desktop-file-utils
+  libgtest-dev libxcb1-dev
+  imagemagick xvfb xauth xdotool openbox x11-utils desktop-file-utils
 )
 [[ "${ORVESSA_WITH_FUZZ:-1}" == 1 ]] && packages+=(clang libclang-rt-14-dev)
-[[ "${ORVESSA_WITH_BENCH:-0}" == 1 ]] && packages+=(libvips-tools time libjpeg-turbo-progs x11-utils)
+[[ "${ORVESSA_WITH_BENCH:-0}" == 1 ]] && packages+=(libvips-tools time libjpeg-turbo-progs)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -7,6 +7,7 @@
 #include "app/main_window_layout.h"
 #include "app/menu.h"
 #include "app/quit.h"
+#include "framework/dialog_owner.h"
 #include "framework/window/shared_window.h"
 
 namespace orvessa::app {
@@ -80,6 +81,8 @@ MainWindow::MainWindow() {
   progressPainting_ = new framework::PacedPainting({StatusBar(), StatusText()}, this);
   FollowShownSettings();
   ShowMenuBar();
+  // The program's dialogs, message boxes and choosers belong to this window.
+  framework::SetDialogOwner(this);
 }
 
 MainWindow& MainWindow::Shared() {

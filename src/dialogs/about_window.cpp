@@ -18,7 +18,8 @@ const framework::WindowSettings kSettings{.width = 498,
                                           .closeButton = false,
                                           .minimizeButton = false,
                                           .maximizeButton = false,
-                                          .resizeable = false};
+                                          .resizeable = false,
+                                          .dialog = true};
 
 const framework::ControlSpec kControls[] = {
     {.kind = ControlKind::Timer, .name = "CloseTimer", .value = 1, .maximum = 3000},

@@ -9,10 +9,9 @@ CachedPicture::CachedPicture(std::string fileName, bool whiteIsTransparent)
     : fileName_(std::move(fileName)), whiteIsTransparent_(whiteIsTransparent) {}
 
 framework::Picture CachedPicture::Get() {
+  if (!picture_.IsNull()) return picture_;
   const framework::FolderItem resources = framework::ApplicationResourcesFolder();
   if (resources.IsNil()) return {};
-  if (!picture_.IsNull() && resources.Path() == readFrom_) return picture_;
-  readFrom_ = resources.Path();
   picture_ = framework::OpenAsPicture(resources.Child(fileName_));
   if (!picture_.IsNull() && whiteIsTransparent_) picture_.SetTransparent(1);
   return picture_;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <filesystem>
 #include <string>
 
 #include "framework/picture.h"
@@ -8,8 +7,8 @@
 namespace orvessa::dialogs {
 
 // A picture of the program's resources folder, read the first time it is asked for and then
-// kept for as long as the resources folder is the one it came from. While it could not be
-// read, every request tries again.
+// kept for the rest of the run, whatever becomes of the folder. While it could not be read,
+// every request tries again.
 class CachedPicture {
  public:
   CachedPicture(std::string fileName, bool whiteIsTransparent);
@@ -19,7 +18,6 @@ class CachedPicture {
  private:
   std::string fileName_;
   bool whiteIsTransparent_;
-  std::filesystem::path readFrom_;
   framework::Picture picture_;
 };
 

@@ -30,7 +30,9 @@ const framework::WindowSettings kSettings{
     .minimizeButton = true,
     .maximizeButton = false,
     .resizeable = false,
-    .placement = framework::Placement::CentredOverFrontWindow};
+    .placement = framework::Placement::CentredOverOwner,
+    .dialog = true,
+};
 
 constexpr unsigned kButtonLocks = kLockRight | kLockBottom;
 

@@ -2,6 +2,9 @@
 
 #include <QFile>
 #include <QFileDialog>
+#include <QPointer>
+
+#include "framework/dialog_owner.h"
 
 namespace orvessa::framework {
 
@@ -12,42 +15,42 @@ bool& NativeChoosers() {
   return native;
 }
 
-// The kind of dialog must be settled before any other property is set.
-void ChooseKind(QFileDialog& dialog) {
-  dialog.setOption(QFileDialog::DontUseNativeDialog, !NativeChoosers());
+// A chooser belongs to the dialog owner and opens over it.
+QPointer<QFileDialog> NewChooser(QFileDialog::AcceptMode mode, QFileDialog::FileMode files) {
+  const QPointer<QFileDialog> dialog = new QFileDialog(DialogOwner());
+  // The kind of dialog must be settled before any other property is set.
+  dialog->setOption(QFileDialog::DontUseNativeDialog, !NativeChoosers());
+  dialog->setAcceptMode(mode);
+  dialog->setFileMode(files);
+  return dialog;
 }
 
-FolderItem Run(QFileDialog& dialog, const QString& filter, const QString& proposedName = {}) {
-  if (!filter.isEmpty()) dialog.setMimeTypeFilters({filter});
-  if (!proposedName.isEmpty()) dialog.selectFile(proposedName);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  return FolderItem(QFile::encodeName(dialog.selectedFiles().constFirst()).toStdString());
+// Its owner may be closed while the chooser waits; the chooser then goes with it, as cancelled.
+FolderItem Run(const QPointer<QFileDialog>& dialog, const QString& filter,
+               const QString& proposedName = {}) {
+  if (!filter.isEmpty()) dialog->setMimeTypeFilters({filter});
+  if (!proposedName.isEmpty()) dialog->selectFile(proposedName);
+  const bool accepted = dialog->exec() == QDialog::Accepted;
+  if (dialog.isNull()) return {};
+  const QStringList chosen = dialog->selectedFiles();
+  delete dialog.data();
+  if (!accepted || chosen.isEmpty()) return {};
+  return FolderItem(QFile::encodeName(chosen.constFirst()).toStdString());
 }
 
 }  // namespace
 
 FolderItem GetSaveFolderItem(const QString& filter, const QString& proposedName) {
-  QFileDialog dialog;
-  ChooseKind(dialog);
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setFileMode(QFileDialog::AnyFile);
-  return Run(dialog, filter, proposedName);
+  return Run(NewChooser(QFileDialog::AcceptSave, QFileDialog::AnyFile), filter, proposedName);
 }
 
 FolderItem GetOpenFolderItem(const QString& filter) {
-  QFileDialog dialog;
-  ChooseKind(dialog);
-  dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  dialog.setFileMode(QFileDialog::ExistingFile);
-  return Run(dialog, filter);
+  return Run(NewChooser(QFileDialog::AcceptOpen, QFileDialog::ExistingFile), filter);
 }
 
 FolderItem SelectFolder() {
-  QFileDialog dialog;
-  ChooseKind(dialog);
-  dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  dialog.setFileMode(QFileDialog::Directory);
-  dialog.setOption(QFileDialog::ShowDirsOnly);
+  const QPointer<QFileDialog> dialog = NewChooser(QFileDialog::AcceptOpen, QFileDialog::Directory);
+  dialog->setOption(QFileDialog::ShowDirsOnly);
   return Run(dialog, {});
 }
 

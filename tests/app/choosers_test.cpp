@@ -1,7 +1,9 @@
 #include <QApplication>
+#include <QWindow>
 #include <filesystem>
 
 #include "support/app/main_window_test_support.h"
+#include "support/modal.h"
 #include "support/temp_folder.h"
 
 namespace orvessa::app {
@@ -152,6 +154,47 @@ TEST_F(ChoosersTest, RefusedSourceFilesSayWhyAndLeaveTheEarlierFile) {
   EXPECT_EQ(window.Engine().SourceFile.Path(), kept);
   EXPECT_EQ(window.SourceFileField()->text(), Path(kept));
   EXPECT_TRUE(window.ConvertSingleBtn()->isEnabled());
+}
+
+// Each chooser, and the message about a refused choice, is a dialog of the main window; the
+// message opens centred over it, wherever the window is. (Where a chooser lands, the screen's
+// edges have their say: tests/x11 looks at it on a real screen.)
+TEST_F(ChoosersTest, ChoosersAndTheirMessagesBelongToTheMainWindow) {
+  MainWindow& window = Window();
+  window.move(40, 30);
+  fs::create_directories(temp_ / "in");
+  ChooseSourceFolder(temp_ / "in");
+  struct Seen {
+    const QWidget* parent = nullptr;
+    const QWindow* transientParent = nullptr;
+    QPoint offset;
+  };
+  const auto look = [&](QWidget& modal) {
+    return Seen{modal.parentWidget(), modal.windowHandle()->transientParent(),
+                modal.geometry().center() - window.geometry().center()};
+  };
+  for (QPushButton* button :
+       {window.SourceFileSelectBtn(), window.SourceDirSelectBtn(), window.TargetDirSelectBtn()}) {
+    Seen chooser;
+    test::AnswerNextModal([&](QWidget& modal) {
+      chooser = look(modal);
+      test::PressKey(modal, Qt::Key_Escape);
+    });
+    Click(button);
+    EXPECT_EQ(chooser.parent, &window) << button->objectName().toStdString();
+    EXPECT_EQ(chooser.transientParent, window.windowHandle()) << button->objectName().toStdString();
+  }
+
+  Seen message;
+  ChooseInNextFileDialog(kUnwritableFolder, [&] {
+    test::AnswerNextModal([&](QWidget& modal) {
+      message = look(modal);
+      test::PressKey(modal, Qt::Key_Escape);
+    });
+  });
+  Click(window.TargetDirSelectBtn());
+  EXPECT_EQ(message.transientParent, window.windowHandle());
+  EXPECT_LE(message.offset.manhattanLength(), 1);
 }
 
 }  // namespace

@@ -4,8 +4,12 @@
 
 #include <QPointer>
 #include <QTest>
+#include <QWindow>
+#include <cstdio>
+#include <cstdlib>
 
 #include "dialogs/project_pictures.h"
+#include "framework/dialog_owner.h"
 #include "framework/window/shared_window.h"
 #include "support/dialogs/resources_fixture.h"
 #include "support/modal.h"
@@ -84,27 +88,42 @@ TEST_F(AboutWindowTest, OneAtATimeAndANewOneWithARunningTimerAfterClose) {
   next->Close();
 }
 
-// The picture was shown before, in this run: what the window shows now must still follow the
-// resources folder it finds.
-TEST(AboutWindowWithoutPictureTest, OpensEmptyAtItsFullSize) {
-  {
-    ResourcesFolderFor committed(CommittedResources());
-    ASSERT_FALSE(dialogs::about().IsNull());
-  }
+// Shown modally or not, the window is a dialog of the dialog owner.
+TEST_F(AboutWindowTest, BelongsToTheDialogOwner) {
+  QWidget owner;
+  owner.show();
+  framework::SetDialogOwner(&owner);
+  window->Show();
+  EXPECT_EQ(window->windowType(), Qt::Dialog);
+  EXPECT_EQ(window->windowHandle()->transientParent(), owner.windowHandle());
+  framework::SetDialogOwner(nullptr);
+}
+
+// Exits 0 when an About window made without its picture has its full size, a running timer and
+// nothing but its own background; otherwise names what it saw and exits 1.
+[[noreturn]] void ShowWithoutThePictureAndExit() {
   ResourcesFolderFor nowhere("/nonexistent/orvessa/resources");
   auto* window = new AboutWindow;
   window->Show();
-  EXPECT_EQ(window->size(), QSize(498, 166));
-  EXPECT_TRUE(window->CloseTimer()->isActive());
   const QImage shown = window->grab().toImage();
   const QRgb background = window->palette().color(QPalette::Window).rgb();
   int pictured = 0;
   for (int y = 0; y < shown.height(); y += 3) {
     for (int x = 0; x < shown.width(); x += 3) pictured += shown.pixel(x, y) != background;
   }
-  EXPECT_EQ(pictured, 0) << "only the window's own background";
-  window->Close();
-  ProcessDeferredDeletes();
+  const bool fullSize = window->size() == QSize(498, 166);
+  const bool timing = window->CloseTimer()->isActive();
+  std::fprintf(stderr, "%dx%d, timer %s, %d sampled pixels not the background\n", window->width(),
+               window->height(), timing ? "running" : "stopped", pictured);
+  std::_Exit(fullSize && timing && pictured == 0 ? 0 : 1);
+}
+
+// A picture once loaded is kept for the rest of the run, so the window without its picture is
+// seen in a program that never loaded it: the threadsafe style starts this test program anew,
+// and runs only this test in it.
+TEST(AboutWindowWithoutPictureTest, OpensEmptyAtItsFullSize) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(ShowWithoutThePictureAndExit(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QWindow>
 
+#include "framework/dialog_owner.h"
 #include "support/modal.h"
 
 namespace orvessa::test {
@@ -36,6 +38,32 @@ TEST(ErrorReporterTest, ShowsThePlainBoxAndReturnsOnceItIsDismissed) {
     EXPECT_EQ(seen.title, "");
     EXPECT_EQ(seen.buttons, QStringList({"OK"}));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  }
+}
+
+// The box is a dialog of the dialog owner, centred over it; with no owner yet, as at start-up,
+// it belongs to no window.
+TEST(ErrorReporterTest, TheBoxBelongsToTheOwnerAndOpensOverIt) {
+  QWidget owner;
+  owner.setGeometry(300, 200, 450, 504);
+  owner.show();
+  for (QWidget* set : {&owner, static_cast<QWidget*>(nullptr)}) {
+    framework::SetDialogOwner(set);
+    const QWidget* parent = &owner;
+    const QWindow* transientParent = nullptr;
+    QPoint centre;
+    AnswerNextModal([&](QWidget& modal) {
+      parent = modal.parentWidget();
+      transientParent = modal.windowHandle()->transientParent();
+      centre = modal.geometry().center();
+      ClickButton(modal, "OK");
+    });
+    dialogs::UpdateProtocoll("Exception in InitApp");
+    EXPECT_EQ(parent, set);
+    EXPECT_EQ(transientParent, set != nullptr ? owner.windowHandle() : nullptr);
+    if (set != nullptr) {
+      EXPECT_LE((centre - owner.geometry().center()).manhattanLength(), 2);
+    }
   }
 }
 

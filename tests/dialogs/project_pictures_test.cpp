@@ -46,6 +46,32 @@ TEST(ProjectPicturesTest, APictureIsLoadedOnceAndShared) {
   EXPECT_TRUE(icon.Get().SameObject(first)) << "kept for the rest of the run";
 }
 
+// Whatever becomes of the resources folder: moved elsewhere, with another picture of that
+// name, or gone.
+TEST(ProjectPicturesTest, AKeptPictureOutlivesItsFolder) {
+  TempFolder folder;
+  TempFolder moved;
+  WritePng(folder / "Icon.PNG", qRgb(10, 20, 30));
+  WritePng(moved / "Icon.PNG", qRgb(200, 0, 0));
+  CachedPicture icon("Icon.PNG", false);
+  framework::Picture first;
+  {
+    ResourcesFolderFor resources(folder.Path());
+    first = icon.Get();
+    ASSERT_FALSE(first.IsNull());
+  }
+  for (const std::filesystem::path& now :
+       {moved.Path(), std::filesystem::path("/nonexistent/orvessa/resources")}) {
+    ResourcesFolderFor resources(now);
+    const framework::Picture kept = icon.Get();
+    EXPECT_TRUE(kept.SameObject(first)) << now;
+    EXPECT_FALSE(kept.IsNull()) << now;
+  }
+  const framework::Picture last = icon.Get();
+  ASSERT_FALSE(last.IsNull());
+  EXPECT_EQ(last.Row(0)[0], framework::Rgb(10, 20, 30));
+}
+
 TEST(ProjectPicturesTest, TheNameIsUsedExactlyAsStored) {
   TempFolder folder;
   ResourcesFolderFor resources(folder.Path());

@@ -10,6 +10,7 @@
 #include <QWindow>
 
 #include "dialogs/text_result_window.h"
+#include "framework/dialog_owner.h"
 #include "framework/window/shared_window.h"
 #include "support/modal.h"
 
@@ -257,31 +258,59 @@ TEST(WarnWindowTest, OnlyAPressThatBeganWhileItWasOpenClosesIt) {
   }
 }
 
-// The message opens centred over the window in front and stays in front of it; the log window
-// keeps the platform's place.
-TEST(WarnWindowTest, OpensCentredOverTheWindowInFrontAndStaysWithIt) {
-  QPointer<dialogs::TextResultWindow> front = new dialogs::TextResultWindow;
-  front->InitWindow("front\n");
-  front->move(300, 200);
-  front->activateWindow();
-  ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == front; }));
-
-  QPoint centre;
+// What a shown window tells the window manager about whom it belongs to.
+struct Belonging {
+  Qt::WindowType type = Qt::Widget;
   const QWindow* transientParent = nullptr;
-  AnswerNextModal([&](QWidget& modal) {
-    centre = modal.geometry().center();
-    transientParent = modal.windowHandle()->transientParent();
-    PressKey(modal, Qt::Key_Escape);
-  });
-  SharedWindow<WarnWindow>()->InitWindow(1, "Conversion done successfull.", "OK", "", "");
-  EXPECT_LE((centre - front->geometry().center()).manhattanLength(), 1);
-  EXPECT_EQ(transientParent, front->windowHandle());
+  QPoint centre;
+};
 
+Belonging BelongingOf(const QWidget& window) {
+  return {window.windowType(), window.windowHandle()->transientParent(),
+          window.geometry().center()};
+}
+
+// The message is a dialog of the dialog owner, centred over it; with no owner yet, as at
+// start-up, it belongs to no window. It keeps its size, its buttons and its minimise box.
+TEST(WarnWindowTest, IsADialogOfTheOwnerCentredOverIt) {
+  QWidget owner;
+  owner.setGeometry(300, 200, 450, 504);
+  owner.show();
+  for (QWidget* set : {&owner, static_cast<QWidget*>(nullptr)}) {
+    framework::SetDialogOwner(set);
+    Belonging seen;
+    Qt::WindowFlags flags;
+    AnswerNextModal([&](QWidget& modal) {
+      seen = BelongingOf(modal);
+      flags = modal.windowFlags();
+      PressKey(modal, Qt::Key_Escape);
+    });
+    SharedWindow<WarnWindow>()->InitWindow(1, "Conversion done successfull.", "OK", "", "");
+    ProcessDeferredDeletes();
+    EXPECT_EQ(seen.type, Qt::Dialog);
+    EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(flags & (Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint));
+    if (set == nullptr) {
+      EXPECT_EQ(seen.transientParent, nullptr);
+      continue;
+    }
+    EXPECT_EQ(seen.transientParent, owner.windowHandle());
+    EXPECT_LE((seen.centre - owner.geometry().center()).manhattanLength(), 1);
+  }
+}
+
+// The log window is a window of its own: it keeps the platform's place and belongs to none.
+TEST(WarnWindowTest, TheLogWindowStaysAWindowOfItsOwn) {
+  QWidget owner;
+  owner.show();
+  framework::SetDialogOwner(&owner);
   QPointer<dialogs::TextResultWindow> log = new dialogs::TextResultWindow;
   log->InitWindow("log\n");
-  EXPECT_EQ(log->windowHandle()->transientParent(), nullptr);
+  const Belonging seen = BelongingOf(*log);
+  EXPECT_EQ(seen.type, Qt::Window);
+  EXPECT_EQ(seen.transientParent, nullptr);
+  framework::SetDialogOwner(nullptr);
   log->Close();
-  front->Close();
   ProcessDeferredDeletes();
 }
 

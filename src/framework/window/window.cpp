@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "framework/dialog_owner.h"
 #include "framework/keyboard.h"
 #include "framework/picture_pixmap.h"
 #include "framework/unhandled_exception.h"
@@ -41,20 +42,6 @@ auto Guarded(Call call) -> decltype(call()) {
 
 QString KeyText(const QKeyEvent& event) {
   return event.key() == Qt::Key_Escape ? QString(QChar(27)) : event.text();
-}
-
-// The window the program shows in front, other than `window` itself: the active one, else the
-// first that is shown.
-QWidget* FrontWindowBesides(const QWidget* window) {
-  QWidget* active = QApplication::activeWindow();
-  if (active != nullptr && active != window) return active;
-  for (QWidget* candidate : QApplication::topLevelWidgets()) {
-    if (candidate != window && candidate->isVisible() && !candidate->isModal() &&
-        qobject_cast<Window*>(candidate) != nullptr) {
-      return candidate;
-    }
-  }
-  return nullptr;
 }
 
 }  // namespace
@@ -90,7 +77,9 @@ void Window::Build(const WindowSettings& settings, std::span<const ControlSpec> 
 
 void Window::ApplySettings(const WindowSettings& settings) {
   setAttribute(Qt::WA_DeleteOnClose);
-  Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  // Only a dialog's transient parent reaches the X11 window manager, not a plain window's.
+  Qt::WindowFlags flags =
+      (settings.dialog ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
   if (settings.closeButton) flags |= Qt::WindowCloseButtonHint;
   if (settings.minimizeButton) flags |= Qt::WindowMinimizeButtonHint;
   if (settings.maximizeButton) flags |= Qt::WindowMaximizeButtonHint;
@@ -99,6 +88,7 @@ void Window::ApplySettings(const WindowSettings& settings) {
   designedSize_ = QSize(settings.width, settings.height);
   minHeight_ = settings.minHeight;
   placement_ = settings.placement;
+  dialog_ = settings.dialog;
   resizeable_ = settings.resizeable;
   if (resizeable_) {
     setMinimumSize(settings.minWidth, settings.minHeight);
@@ -189,7 +179,7 @@ void Window::PlaceControls() {
 }
 
 void Window::Show() {
-  if (placement_ == Placement::CentredOverFrontWindow && !isVisible()) PlaceOverFrontWindow();
+  if (dialog_ && !isVisible()) BelongToOwner();
   show();
   raise();
   activateWindow();
@@ -207,13 +197,13 @@ void Window::ShowModal() {
   loop.exec(QEventLoop::DialogExec);
 }
 
-void Window::PlaceOverFrontWindow() {
-  const QWidget* front = FrontWindowBesides(this);
-  if (front == nullptr) return;
+void Window::BelongToOwner() {
+  const QWidget* owner = DialogOwner();
   winId();
-  windowHandle()->setTransientParent(front->window()->windowHandle());
+  windowHandle()->setTransientParent(owner != nullptr ? owner->windowHandle() : nullptr);
+  if (owner == nullptr || placement_ != Placement::CentredOverOwner) return;
   // Client areas, not frames: the frame is the platform's and unknown before showing.
-  setGeometry(QRect(front->geometry().center() - rect().center(), size()));
+  setGeometry(QRect(owner->geometry().center() - rect().center(), size()));
 }
 
 void Window::Close() {

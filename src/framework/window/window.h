@@ -122,13 +122,14 @@ class Window : public QWidget {
   void PlaceControls();
   void PressDefaultButton();
   bool IsFreshPress(const QKeyEvent& event) const;
-  void PlaceOverFrontWindow();
+  void BelongToOwner();
 
   QSize designedSize_;
   int minHeight_ = 0;
   bool resizeable_ = false;
   bool closed_ = false;
   Placement placement_ = Placement::PlatformDefault;
+  bool dialog_ = false;
   unsigned escapePressesWhenShown_ = 0;
   QPixmap backdrop_;
   std::vector<LockedControl> placed_;

@@ -2,9 +2,9 @@
 
 namespace orvessa::framework {
 
-// Where a window opens: the platform's default position, or centred over the program's window
-// in front of it, for which it then stays in front.
-enum class Placement { PlatformDefault = 0, CentredOverFrontWindow = 3 };
+// Where a window opens: the platform's default position, or centred over the dialog owner
+// (dialog_owner.h).
+enum class Placement { PlatformDefault = 0, CentredOverOwner = 3 };
 
 // A window's own stored values, applied before its controls are made.
 struct WindowSettings {
@@ -20,6 +20,9 @@ struct WindowSettings {
   bool maximizeButton = false;
   bool resizeable = false;
   Placement placement = Placement::PlatformDefault;
+  // A dialog belongs to the dialog owner, when there is one: the window manager keeps it in
+  // front of that window.
+  bool dialog = false;
 };
 
 }  // namespace orvessa::framework

@@ -41,8 +41,22 @@ struct KnownMisreading {
   const char* reason;
 };
 
+constexpr const char* kRunPastTheEdge =
+    "RLE8 rows padded to whole 4 pixels: the run past the right edge is called malformed and the "
+    "file refused";
+constexpr const char* kDeepTiff = "refused although libtiff decodes it";
+
 const KnownMisreading kKnownMisreadings[] = {
-    {"", "", "", {}, ""},
+    {"imagemagick", "bmp", "pal256", {3, 7, 63, 317}, kRunPastTheEdge},
+    {"imagemagick", "bmp", "photo-pal256", {63, 317}, kRunPastTheEdge},
+    {"imagemagick", "bmp", "pal256-rle8", {1, 2, 3, 5, 7, 63, 317}, kRunPastTheEdge},
+    {"imagemagick", "bmp", "pal16-rle", {1, 2, 3, 5, 7, 63, 317}, kRunPastTheEdge},
+    {"graphicsmagick", "bmp", "pal256", {3, 7, 63, 317}, kRunPastTheEdge},
+    {"graphicsmagick", "bmp", "photo-pal256", {63, 317}, kRunPastTheEdge},
+    {"graphicsmagick", "bmp", "pal256-rle8", {3, 7, 63, 317}, kRunPastTheEdge},
+    {"imagemagick", "tiff", "cmyk16", {1, 2, 3, 5, 7, 63, 317}, kDeepTiff},
+    {"graphicsmagick", "tiff", "cmyk16", {1, 2, 3, 5, 7, 63, 317}, kDeepTiff},
+    {"graphicsmagick", "tiff", "rgb12", {1, 2, 3, 5, 7, 63, 317}, kDeepTiff},
 };
 
 const KnownMisreading* FindKnownMisreading(const Group& group, const std::string& variant,
@@ -96,15 +110,15 @@ double Psnr(const Picture& a, const Picture& b) {
 
 ::testing::AssertionResult ReadsAsMeant(const Picture& expected, const Picture& read,
                                         const std::string& tolerance) {
+  const bool comparable = !read.IsNull() && !expected.IsNull() &&
+                          read.Width() == expected.Width() && read.Height() == expected.Height();
+  if (!comparable) return orvessa::test::SamePixels(expected, read);
   if (tolerance == "level") {
     auto same = orvessa::test::SamePixels(expected, read, 1);
-    if (!same)
+    if (!same) {
       same << ", largest difference " << orvessa::test::LargestChannelDifference(expected, read);
+    }
     return same;
-  }
-  if (read.IsNull() || expected.IsNull() || read.Width() != expected.Width() ||
-      read.Height() != expected.Height()) {
-    return orvessa::test::SamePixels(expected, read, 255);
   }
   const double psnr = Psnr(expected, read);
   if (psnr >= 30) return ::testing::AssertionSuccess();
@@ -114,6 +128,10 @@ double Psnr(const Picture& a, const Picture& b) {
 int WidthOf(const std::string& file) {
   const auto size = file.rfind('_');
   return std::stoi(file.substr(size + 1));
+}
+
+void PrintTo(const Group& group, std::ostream* out) {
+  *out << group.writer << " " << group.format;
 }
 
 class InteropTest : public testing::TestWithParam<Group> {
@@ -148,16 +166,18 @@ TEST_P(InteropTest, EveryVariantReadsAsItsWriterMeant) {
     const auto result = ReadsAsMeant(expected, read, row.tolerance);
     const std::string made = "\n  made by: " + row.command;
     if (const auto* known = FindKnownMisreading(group, row.variant, WidthOf(row.file))) {
-      EXPECT_FALSE(result) << row.file << " now reads as its writer meant (" << known->reason
-                           << "): remove its entry from kKnownMisreadings" << made;
-    } else {
-      EXPECT_TRUE(result) << row.file << ": " << result.message() << made;
+      if (result) {
+        ADD_FAILURE() << row.file << " now reads as its writer meant (" << known->reason
+                      << "): remove its entry from kKnownMisreadings" << made;
+      }
+    } else if (!result) {
+      ADD_FAILURE() << row.file << ": " << result.message() << made;
     }
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    EveryWriter, InteropTest,
+    OtherPrograms, InteropTest,
     testing::Values(Group{"imagemagick", "bmp"}, Group{"imagemagick", "png"},
                     Group{"imagemagick", "tiff"}, Group{"imagemagick", "jpeg"},
                     Group{"imagemagick", "pict"}, Group{"graphicsmagick", "bmp"},

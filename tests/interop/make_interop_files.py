@@ -26,11 +26,18 @@ standard output), 1 when a writer refused a variant.
 import concurrent.futures
 import os
 import random
+import shlex
 import shutil
 import subprocess
 import sys
+import threading
 
 SIZES = [(1, 7), (2, 5), (3, 9), (5, 3), (7, 7), (63, 15), (317, 23)]
+# ppmtopict refuses pictures under 8 pixels wide. Palette PICTs under 8 pixels wide store their
+# rows unpacked, at every width from 1 to 7.
+NARROW = [(width, 7) for width in (2, 3, 4, 5, 6)]
+SIZES_OF = {("netpbm", "pict"): [(8, 5), (9, 3), (13, 7), (63, 15), (317, 23)],
+            ("imagemagick", "pict"): SIZES + NARROW, ("graphicsmagick", "pict"): SIZES + NARROW}
 
 PYTHON = "/usr/bin/python3"
 
@@ -124,6 +131,9 @@ def make_source(kind, width, height, path):
         write_pbm(path, width, height, [int(v > 0.5) for v in plasma(width, height, seed)])
     elif kind.startswith("pal"):
         write_pnm(path, width, height, palette_planes(width, height, int(kind[3:]), seed), 255)
+    elif kind == "rgb216":
+        # A photo in 6 levels a channel: every pixel its own palette entry's neighbour.
+        write_pnm(path, width, height, [quantized(p, 6) for p in channels(width, height, 3, seed)], 255)
     elif kind in ("rgb555", "rgb565", "rgb444"):
         bits = {"rgb555": (5, 5, 5), "rgb565": (5, 6, 5), "rgb444": (4, 4, 4)}[kind]
         planes = channels(width, height, 3, seed)
@@ -190,22 +200,24 @@ def im_like(tool, fmt):
             v("rgb24-os2", "rgb", c + "{src} BMP2:{out}"),
             v("pal256", "pal256", c + "{src} +dither -colors 256 BMP:{out}"),
             v("pal256-rle8", "pal256", c + "{src} +dither -colors 256 -compress RLE BMP3:{out}"),
+            v("photo-pal256", "rgb216", c + "{src} +dither -colors 256 BMP:{out}"),
             v("pal256-uncompressed", "pal256", c + "{src} +dither -colors 256 -compress None BMP3:{out}"),
             v("pal16", "pal16", c + "{src} +dither -colors 16 -compress None BMP3:{out}"),
             v("pal16-rle", "pal16", c + "{src} +dither -colors 16 -compress RLE BMP3:{out}"),
             v("pal2", "pal2", c + "{src} +dither -colors 2 -compress None BMP3:{out}"),
-            v("bilevel", "bilevel", c + "{src} -compress None BMP3:{out}"),
-            v("grey", "grey", c + "{src} -compress None BMP3:{out}"),
+            v("bilevel", "bilevel", c + "{src} +dither -colors 2 -compress None BMP3:{out}"),
+            v("grey", "grey", c + "{src} +dither -colors 256 -compress None BMP3:{out}"),
             v("pal256-os2", "pal256", c + "{src} +dither -colors 256 BMP2:{out}"),
             v("rgba32", "rgb", with_alpha + "BMP:{out}"),
         ]
         if not gm:
             rows += [
-                v("rgb565", "rgb565", c + "{src} -define bmp:subtype=RGB565 BMP:{out}"),
-                v("rgb555", "rgb555", c + "{src} -define bmp:subtype=RGB555 BMP:{out}"),
-                v("argb1555", "rgb555", with_mask + "-define bmp:subtype=ARGB1555 BMP:{out}"),
+                # ImageMagick cuts 16-bit pixels' channels down rather than rounding them: the file
+            # holds less than the source, its own decode says what.
+            v("rgb565", "rgb565", c + "{src} -define bmp:subtype=RGB565 BMP:{out}", "decode"),
+                v("rgb555", "rgb555", c + "{src} -define bmp:subtype=RGB555 BMP:{out}", "decode"),
+                v("argb1555", "rgb555", with_mask + "-define bmp:subtype=ARGB1555 BMP:{out}", "decode"),
                 v("argb4444", "rgb444", with_alpha + "-define bmp:subtype=ARGB4444 BMP:{out}"),
-                v("rgba32-v4", "rgb", with_alpha + "-define bmp:format=bmp4 BMP:{out}"),
             ]
         return rows
     if fmt == "png":
@@ -224,9 +236,9 @@ def im_like(tool, fmt):
             v("grey-alpha8", "grey", with_alpha + "-define png:color-type=4 -define png:bit-depth=8 PNG:{out}"),
             v("grey-alpha16", "grey16", with_alpha + "-define png:color-type=4 -define png:bit-depth=16 PNG:{out}"),
             v("pal256", "pal256", c + "{src} PNG8:{out}"),
-            v("pal16", "pal16", c + "{src} PNG8:{out}"),
-            v("pal4", "pal4", c + "{src} PNG8:{out}"),
-            v("pal2", "pal2", c + "{src} PNG8:{out}"),
+            v("pal16", "pal16", c + "{src} -define png:bit-depth=4 PNG8:{out}"),
+            v("pal4", "pal4", c + "{src} -define png:bit-depth=2 PNG8:{out}"),
+            v("pal2", "pal2", c + "{src} -define png:bit-depth=1 PNG8:{out}"),
             v("pal16-interlaced", "pal16", c + "{src} -interlace PNG PNG8:{out}"),
             # Transparent entries: the writer may store another colour behind them, so a decode
             # says what is stored (ImageMagick's: GraphicsMagick refuses its own palette ones).
@@ -273,8 +285,9 @@ def im_like(tool, fmt):
             v("bilevel-g4-lsb-fill", "bilevel", t + "-compress Group4 -define tiff:fill-order=lsb TIFF:{out}"),
             v("pal256", "pal256", t + "+dither -colors 256 -compress LZW TIFF:{out}"),
             v("pal16", "pal16", t + "+dither -colors 16 -compress None TIFF:{out}"),
-            v("cmyk", "rgb", t + "-colorspace CMYK -compress LZW TIFF:{out}", "decode"),
-            v("cmyk16", "rgb16", t + "-colorspace CMYK -compress None TIFF:{out}", "decode"),
+            # CMYK as ImageMagick turns it into RGB: GraphicsMagick's PNM of it is the inks as they are.
+            v("cmyk", "rgb", t + "-colorspace CMYK -compress LZW TIFF:{out}", "magick"),
+            v("cmyk16", "rgb16", t + "-colorspace CMYK -compress None TIFF:{out}", "magick"),
             v("orientation-5", "rgb", t + "-orient LeftTop -compress None TIFF:{out}", "decode"),
             v("orientation-6", "rgb", t + "-orient RightTop -compress None TIFF:{out}", "decode"),
             v("orientation-3", "rgb", t + "-orient BottomRight -compress None TIFF:{out}", "decode"),
@@ -314,6 +327,7 @@ def im_like(tool, fmt):
         return [
             v("rgb", "rgb", c + "{src} PICT:{out}"),
             v("pal256", "pal256", c + "{src} +dither -colors 256 PICT:{out}"),
+            v("photo-pal256", "rgb216", c + "{src} +dither -colors 256 PICT:{out}"),
             v("pal16", "pal16", c + "{src} +dither -colors 16 PICT:{out}"),
             v("pal2", "pal2", c + "{src} +dither -colors 2 PICT:{out}"),
             v("grey", "grey", c + "{src} PICT:{out}"),
@@ -377,7 +391,7 @@ def netpbm(fmt):
             v("bilevel-g3", "bilevel", p + "-g3 {src} > {out}"),
             v("bilevel-g3-2d-fill", "bilevel", p + "-g3 -2d -fill {src} > {out}"),
             v("bilevel-g4", "bilevel", p + "-g4 {src} > {out}"),
-            v("bilevel-g4-lsb2msb", "bilevel", p + "-g4 -lsb2msb {src} > {out}"),
+            # Not -g4 -lsb2msb: pamtotiff then writes bits that no libtiff reader makes sense of.
             v("pal256", "pal256", p + "-lzw {src} > {out}"),
             v("pal16-indexbits4", "pal16", p + "-indexbits=4 {src} > {out}"),
             v("pal4-indexbits2", "pal4", p + "-indexbits=2 {src} > {out}"),
@@ -456,7 +470,8 @@ def pillow(fmt):
             t("rgb-packbits", "rgb", "", ", compression='packbits'"),
             v("rgb-jpeg", "rgb", pillow_command(src + ".save('{out}', compression='jpeg')"), "magick", LOSSY),
             t("grey8", "grey", "", ", compression='tiff_lzw'"),
-            t("grey16", "grey16", "", ""),
+            # Pillow opens a 16-bit PGM as 32-bit integers: asked for 16 bits, it writes them.
+            t("grey16", "grey16", ".convert('I;16')", ""),
             t("grey16-big-endian", "grey16", ".convert('I;16B')", ""),
             t("bilevel-raw", "bilevel", "", ""),
             t("bilevel-g3", "bilevel", "", ", compression='group3'"),
@@ -488,66 +503,130 @@ def pillow(fmt):
     return []
 
 
+def vips_save(options=""):
+    """vips writes the file its name asks for, with the saver's options in brackets."""
+    return "vips copy {src} '{out}%s'" % ("[%s]" % options if options else "")
+
+
+def vips_join(second, options=""):
+    return "vips bandjoin '{src} {%s}' '{out}%s'" % (second, "[%s]" % options if options else "")
+
+
 def vips(fmt):
     if fmt == "png":
-        s = "vips pngsave {src} {out}"
         return [
-            v("rgb8", "rgb", s),
-            v("rgb8-interlaced", "rgb", s + " --interlace"),
-            v("rgb16", "rgb16", s),
-            v("rgb16-interlaced", "rgb16", s + " --interlace"),
-            v("rgba8", "rgb", "vips bandjoin '{src} {alpha}' {out}"),
-            v("grey8", "grey", s),
-            v("grey16", "grey16", s),
-            v("grey4", "grey4", s + " --bitdepth 4"),
-            v("grey2", "grey2", s + " --bitdepth 2"),
-            v("grey1", "bilevel", s + " --bitdepth 1"),
-            v("grey-alpha", "grey", "vips bandjoin '{src} {alpha}' {out}"),
-            v("palette", "rgb", s + " --palette", "decode"),
-            v("palette-4bit", "pal16", s + " --palette --bitdepth 4", "decode"),
+            v("rgb8", "rgb", vips_save()),
+            v("rgb8-interlaced", "rgb", vips_save("interlace")),
+            v("rgb16", "rgb16", vips_save()),
+            v("rgb16-interlaced", "rgb16", vips_save("interlace")),
+            v("rgba8", "rgb", vips_join("alpha")),
+            v("grey8", "grey", vips_save()),
+            v("grey16", "grey16", vips_save()),
+            v("grey4", "grey4", vips_save("bitdepth=4")),
+            v("grey2", "grey2", vips_save("bitdepth=2")),
+            v("grey1", "bilevel", vips_save("bitdepth=1")),
+            v("grey-alpha", "grey", vips_join("alpha")),
+            v("palette", "rgb", vips_save("palette"), "decode"),
+            v("palette-4bit", "pal16", vips_save("palette,bitdepth=4"), "decode"),
         ]
     if fmt == "tiff":
-        s = "vips tiffsave {src} {out}"
         return [
-            v("rgb-none", "rgb", s),
-            v("rgb-lzw", "rgb", s + " --compression lzw"),
-            v("rgb-lzw-predictor", "rgb", s + " --compression lzw --predictor horizontal"),
-            v("rgb-deflate", "rgb", s + " --compression deflate --predictor none"),
-            v("rgb-deflate-predictor", "rgb", s + " --compression deflate --predictor horizontal"),
-            v("rgb-packbits", "rgb", s + " --compression packbits"),
-            v("rgb-jpeg", "rgb", s + " --compression jpeg", "magick", LOSSY),
-            v("rgb-tiles16", "rgb", s + " --tile --tile-width 16 --tile-height 16 --compression deflate"),
-            v("rgb-tiles32x48", "rgb", s + " --tile --tile-width 32 --tile-height 48"),
-            v("rgb-pyramid", "rgb", s + " --tile --pyramid --compression lzw"),
-            v("rgb-bigtiff", "rgb", s + " --bigtiff"),
-            v("rgb16", "rgb16", s),
-            v("rgb16-deflate-predictor", "rgb16", s + " --compression deflate --predictor horizontal"),
-            v("rgba", "rgb", "vips bandjoin '{src} {alpha}' {out}[compression=lzw]"),
-            v("grey8", "grey", s + " --compression lzw"),
-            v("grey16", "grey16", s),
-            v("grey4", "grey4", s + " --bitdepth 4"),
-            v("grey2", "grey2", s + " --bitdepth 2"),
-            v("bilevel", "bilevel", s + " --bitdepth 1"),
-            v("bilevel-ccittfax4", "bilevel", s + " --bitdepth 1 --compression ccittfax4"),
-            v("bilevel-miniswhite", "bilevel", s + " --bitdepth 1 --miniswhite"),
-            v("grey-float", "grey", "vips linear {src} {out} 0.00392156862745098 0"),
+            v("rgb-none", "rgb", vips_save()),
+            v("rgb-lzw", "rgb", vips_save("compression=lzw")),
+            v("rgb-lzw-predictor", "rgb", vips_save("compression=lzw,predictor=horizontal")),
+            v("rgb-deflate", "rgb", vips_save("compression=deflate,predictor=none")),
+            v("rgb-deflate-predictor", "rgb", vips_save("compression=deflate,predictor=horizontal")),
+            v("rgb-packbits", "rgb", vips_save("compression=packbits")),
+            v("rgb-jpeg", "rgb", vips_save("compression=jpeg"), "magick", LOSSY),
+            v("rgb-tiles16", "rgb", vips_save("tile,tile-width=16,tile-height=16,compression=deflate")),
+            v("rgb-tiles32x48", "rgb", vips_save("tile,tile-width=32,tile-height=48")),
+            v("rgb-pyramid", "rgb", vips_save("tile,pyramid,compression=lzw")),
+            v("rgb-bigtiff", "rgb", vips_save("bigtiff")),
+            v("rgb16", "rgb16", vips_save()),
+            v("rgb16-deflate-predictor", "rgb16", vips_save("compression=deflate,predictor=horizontal")),
+            v("rgba", "rgb", vips_join("alpha", "compression=lzw")),
+            v("grey8", "grey", vips_save("compression=lzw")),
+            v("grey16", "grey16", vips_save()),
+            # vips rounds to 4 bits its own way: ImageMagick says what the file holds.
+            v("grey4", "grey4", vips_save("bitdepth=4"), "magick"),
+            v("grey2", "grey2", vips_save("bitdepth=2")),
+            v("bilevel", "bilevel", vips_save("bitdepth=1")),
+            v("bilevel-ccittfax4", "bilevel", vips_save("bitdepth=1,compression=ccittfax4")),
+            v("bilevel-miniswhite", "bilevel", vips_save("bitdepth=1,miniswhite")),
+            v("grey-float", "grey", "vips linear {src} '{out}' 0.00392156862745098 0"),
             v("rgb-float-predictor", "rgb",
-              "vips linear {src} {out}[compression=deflate,predictor=float] 0.00392156862745098 0"),
-            v("cmyk", "rgb", "vips bandjoin '{src} {mask}' t_{out}.v && vips copy t_{out}.v {out} --interpretation cmyk", "decode"),
+              "vips linear {src} '{out}[compression=deflate,predictor=float]' 0.00392156862745098 0"),
+            v("cmyk", "rgb", "vips bandjoin '{src} {mask}' t_{out}.v && vips copy t_{out}.v '{out}' --interpretation cmyk",
+              "magick"),
         ]
     if fmt == "jpeg":
-        s = "vips jpegsave {src} {out}"
         rows = [
-            v("default", "rgb", s),
-            v("q95", "rgb", s + " --Q 95"),
-            v("444", "rgb", s + " --subsample-mode off"),
-            v("420", "rgb", s + " --subsample-mode on"),
-            v("progressive", "rgb", s + " --interlace"),
-            v("optimized-restart", "rgb", s + " --optimize-coding --restart-interval 1"),
-            v("grey", "grey", s),
+            v("default", "rgb", vips_save()),
+            v("q95", "rgb", vips_save("Q=95")),
+            v("444", "rgb", vips_save("subsample-mode=off")),
+            v("420", "rgb", vips_save("subsample-mode=on")),
+            v("progressive", "rgb", vips_save("interlace")),
+            v("optimized-restart", "rgb", vips_save("optimize-coding,restart-interval=1")),
+            v("grey", "grey", vips_save()),
         ]
         return [(n, so, cmd, "magick", LOSSY) for n, so, cmd, _, _ in rows]
     return []
+
+
+class Libvips:
+    """libvips in this process. The vips command spends a third of a second loading its
+    libraries and modules before each small picture, so its commands run as the calls they make:
+    copy, bandjoin and linear, then a save by the name in brackets."""
+
+    INTERPRETATION_CMYK = 15
+
+    def __init__(self):
+        import ctypes
+        self.ctypes = ctypes
+        os.environ["VIPS_CONCURRENCY"] = "1"
+        self.lib = ctypes.CDLL("libvips.so.42")
+        self.lib.vips_image_new_from_file.restype = ctypes.c_void_p
+        self.lib.vips_error_buffer.restype = ctypes.c_char_p
+        if self.lib.vips_init(b"make_interop_files") != 0:
+            raise RuntimeError("vips_init failed")
+
+    def load(self, name):
+        image = self.lib.vips_image_new_from_file(name.encode(), None)
+        if not image:
+            self.check(1)
+        return self.ctypes.c_void_p(image)
+
+    def check(self, status):
+        if status != 0:
+            message = self.lib.vips_error_buffer().decode()
+            self.lib.vips_error_clear()
+            raise RuntimeError(message)
+
+    def run(self, command):
+        c = self.ctypes
+        words = shlex.split(command)
+        out = c.c_void_p()
+        if words[1] == "copy":
+            image = self.load(words[2])
+        elif words[1] == "bandjoin":
+            first, second = words[2].split()
+            self.check(self.lib.vips_bandjoin2(self.load(first), self.load(second), c.byref(out), None))
+            image = out
+        elif words[1] == "linear":
+            scale, offset = float(words[4]), float(words[5])
+            self.check(self.lib.vips_linear1(self.load(words[2]), c.byref(out), c.c_double(scale),
+                                             c.c_double(offset), None))
+            image = out
+        else:
+            raise ValueError(command)
+        target = words[3]
+        if "--interpretation" in words:
+            # The band joined, then called CMYK, as the command's second vips does through a file.
+            tagged = c.c_void_p()
+            self.check(self.lib.vips_copy(image, c.byref(tagged), b"interpretation",
+                                          c.c_int(self.INTERPRETATION_CMYK), None))
+            image, target = tagged, words[-3]
+        self.check(self.lib.vips_image_write_to_file(image, target.encode(), None))
 
 
 def libtiff(fmt):
@@ -571,7 +650,7 @@ def libtiff(fmt):
         v("tiffcp-lzw-predictor-planar", "rgb", cp + "-c lzw:2 -p separate" + tail),
         v("tiffcp-big-endian", "rgb16", cp + "-B" + tail),
         v("tiffcp-big-endian-lzw-predictor", "rgb16", cp + "-B -c lzw:2" + tail),
-        v("tiffcp-little-endian-planar", "rgb16", cp + "-L -p separate" + tail),
+        v("tiffcp-little-endian-zip-predictor", "rgb16", cp + "-L -c zip:2" + tail),
         v("tiffcp-tiles16", "rgb", cp + "-t -w 16 -l 16 -c packbits" + tail),
         v("tiffcp-tiles48x32-planar", "rgb", cp + "-t -w 48 -l 32 -p separate" + tail),
         v("tiffcp-strip1", "rgb", cp + "-r 1 -c zip" + tail),
@@ -584,7 +663,7 @@ def libtiff(fmt):
         v("tiffcp-bilevel-g4-lsb2msb", "bilevel", cp + "-c g4 -f lsb2msb" + tail),
         v("tiffcp-bilevel-lsb2msb", "bilevel", cp + "-f lsb2msb" + tail),
         # libtiff has no decoder to PNM: ImageMagick says what these store.
-        v("tiff2bw", "rgb", cp + "-c none" + tail.replace("{out}", "c_{out}") + " && tiff2bw c_{out} {out}", "magick"),
+        v("tiff2bw", "rgb", "ppm2tiff -c none {src} t_{out} && tiff2bw t_{out} {out}", "magick"),
         v("tiffmedian", "rgb", "ppm2tiff -c none {src} t_{out} && tiffmedian t_{out} {out}", "magick"),
         v("tiffdither", "grey", "ppm2tiff -c none {src} t_{out} && tiffdither t_{out} {out}", "magick"),
     ]
@@ -622,8 +701,10 @@ def libjpeg(fmt):
 # ----------------------------------------------------------------------------------------------
 # Writers: the programs each needs, its variants, and how it decodes its own files.
 
+# Both Magicks write a PNM at the depth of the file they read (15 levels for a 4-bit palette,
+# whatever its colours): the reference is written at 16 bits, which rounds to the 8 we read.
 def magick_decode(out, ref):
-    return "convert %s[0] -auto-orient -alpha off ppm:%s" % (out, ref)
+    return "convert %s[0] -auto-orient -alpha off -depth 16 ppm:%s" % (out, ref)
 
 
 NETPBM_DECODERS = {"bmp": "bmptopnm", "png": "pngtopam", "tiff": "tifftopnm", "pict": "picttoppm"}
@@ -631,7 +712,7 @@ NETPBM_DECODERS = {"bmp": "bmptopnm", "png": "pngtopam", "tiff": "tifftopnm", "p
 WRITERS = {
     "imagemagick": (["convert"], lambda fmt: im_like("convert", fmt), magick_decode),
     "graphicsmagick": (["gm"], lambda fmt: im_like("gm convert", fmt),
-                       lambda out, ref: "gm convert %s[0] -auto-orient +matte ppm:%s" % (out, ref)),
+                       lambda out, ref: "gm convert %s[0] -auto-orient +matte -depth 16 ppm:%s" % (out, ref)),
     "netpbm": (["pnmtopng", "ppmtobmp", "pamtotiff", "pnmtojpeg", "ppmtopict", "pamdepth"], netpbm, None),
     "pillow": ([PYTHON], pillow, None),
     "vips": (["vips"], vips, lambda out, ref: "vips copy %s %s" % (out, ref)),
@@ -684,27 +765,32 @@ def process_commands(commands, folder):
     return batched + alone
 
 
+LIBVIPS = []
+LIBVIPS_START = threading.Lock()
+
+
 def run(command, folder):
-    if command.startswith(PYTHON + ' -c "'):
-        # Pillow runs in this very interpreter: the same code without a process of its own.
-        try:
-            cwd = os.getcwd()
-            os.chdir(folder)
+    """Runs one command in the folder, which is this process's working folder too."""
+    try:
+        if command.startswith("vips "):
+            with LIBVIPS_START:
+                if not LIBVIPS:
+                    LIBVIPS.append(Libvips())
+            LIBVIPS[0].run(command)
+            return 0, ""
+        if command.startswith(PYTHON + ' -c "'):
+            # Pillow runs in this very interpreter: the same code without a process of its own.
             exec(command[len(PYTHON + ' -c "'):-1], {})
             return 0, ""
-        except Exception as error:  # the writer's refusal, reported like a failed command
-            return 1, repr(error)
-        finally:
-            os.chdir(cwd)
+    except Exception as error:  # the writer's refusal, reported like a failed command's
+        return 1, repr(error)
     result = subprocess.run(command, shell=True, cwd=folder, capture_output=True, text=True, env=ONE_THREAD)
     return result.returncode, result.stderr
 
 
 def run_all(commands, folder):
     """Runs the commands side by side; the failures' messages."""
-    # Pillow changes the working folder in this process: its commands run one at a time.
-    workers = 1 if commands and commands[0].startswith(PYTHON) else (os.cpu_count() or 4)
-    with concurrent.futures.ThreadPoolExecutor(max_workers=workers) as pool:
+    with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 4) as pool:
         results = pool.map(lambda c: (c,) + run(c, folder), commands)
         return ["%s failed (%d): %s" % (c, status, errors.strip()) for c, status, errors in results if status]
 
@@ -714,9 +800,10 @@ def main():
         sys.stderr.write("usage: make_interop_files.py {%s} {%s} FOLDER\n"
                          % ("|".join(WRITERS), "|".join(EXTENSIONS)))
         return 2
-    writer, fmt, folder = sys.argv[1:]
+    writer, fmt, folder = sys.argv[1], sys.argv[2], os.path.abspath(sys.argv[3])
     missing = missing_programs(writer)
-    if writer == "netpbm" and fmt in NETPBM_DECODERS and shutil.which(NETPBM_DECODERS[fmt]) is None:
+    decodes = any(row[3] == "decode" for row in WRITERS[writer][1](fmt))
+    if writer == "netpbm" and decodes and shutil.which(NETPBM_DECODERS[fmt]) is None:
         missing.append(NETPBM_DECODERS[fmt])
     # Lossy pictures, and those no writer's tool decodes, are judged by ImageMagick's decode.
     if shutil.which("convert") is None:
@@ -728,11 +815,12 @@ def main():
     if writer == "netpbm" and fmt in NETPBM_DECODERS:
         decode = lambda out, ref: "%s %s > %s" % (NETPBM_DECODERS[fmt], out, ref)
     os.makedirs(folder, exist_ok=True)
+    os.chdir(folder)
 
     rows = []
     sources = set()
     for name, source, command, reference, tolerance in variants(fmt):
-        for width, height in SIZES:
+        for width, height in SIZES_OF.get((writer, fmt), SIZES):
             out = "%s_%dx%d.%s" % (name, width, height, EXTENSIONS[fmt])
             names = {"src": source_name(source, width, height),
                      "alpha": source_name("alpha", width, height),

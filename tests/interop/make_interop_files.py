@@ -12,7 +12,8 @@ row per picture:
 The reference is a PNM file holding the picture as it should be read: the writer's own source
 wherever the variant stores it exactly (sources are drawn so that they fit: N colours for a
 palette, 4 levels for 2-bit grey), else the writer's own decode back to PNM (palettes it
-chooses itself, CMYK), and for lossy pictures ImageMagick's decode. Tolerance "level" allows
+chooses itself, channels it cuts to 5 bits), else ImageMagick's decode (lossy pictures, CMYK,
+what libtiff's tools write: libtiff has no decoder to PNM). Tolerance "level" allows
 one level of difference per channel, "psnr" asks for 30 dB. The command is what made the
 file, run in FOLDER: the reproducer of a failing row.
 
@@ -172,8 +173,8 @@ def source_name(kind, width, height):
 # ----------------------------------------------------------------------------------------------
 # Variants: (name, source kind, command, reference, tolerance). The command's {src}, {alpha}
 # (a partly transparent mask) and {mask} (a wholly on-or-off mask) name sources, {out} the file
-# written, {w} and {h} its size. Reference "source", "decode" (the writer's own decode) or
-# "magick" (ImageMagick's).
+# written, {first} and {first_hex} the source's top left colour (as netpbm and as the Magicks
+# name it). Reference "source", "decode" (the writer's own decode) or "magick" (ImageMagick's).
 
 LOSSLESS = "level"
 LOSSY = "psnr"
@@ -831,7 +832,7 @@ def main():
             if "{mask}" in command:
                 sources.add(("mask", width, height))
             first = first_colour(source, width, height) or (0, 0, 0)
-            written = command.format(out=out, w=width, h=height, first="rgb:%02x/%02x/%02x" % first,
+            written = command.format(out=out, first="rgb:%02x/%02x/%02x" % first,
                                      first_hex="#%02x%02x%02x" % first, **names)
             if reference == "source":
                 ref, make_ref = names["src"], None

@@ -9,9 +9,11 @@ packages=(
   libjpeg62-turbo-dev libpng-dev libtiff-dev zlib1g-dev libdeflate-dev
   libgtest-dev libxcb1-dev
   imagemagick xvfb xauth xdotool openbox x11-utils desktop-file-utils
+  # The other programs whose pictures the interop tests read.
+  graphicsmagick netpbm python3-pil libvips-tools libtiff-tools libjpeg-turbo-progs
 )
 [[ "${ORVESSA_WITH_FUZZ:-1}" == 1 ]] && packages+=(clang libclang-rt-14-dev)
-[[ "${ORVESSA_WITH_BENCH:-0}" == 1 ]] && packages+=(libvips-tools time libjpeg-turbo-progs)
+[[ "${ORVESSA_WITH_BENCH:-0}" == 1 ]] && packages+=(time)
 
 missing=()
 for p in "${packages[@]}"; do

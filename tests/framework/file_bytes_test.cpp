@@ -114,12 +114,16 @@ TEST(SourceFileTest, AnInterruptedReadGoesOnAndAFailedOneGivesNothing) {
   std::string content(10000, '\0');
   for (size_t i = 0; i < content.size(); ++i) content[i] = char(i * 131 % 251);
   const auto path = temp.WriteFile("slow.png", content);
+  // Whatever fails here, the reads of later tests are left alone.
+  const struct Reset {
+    ~Reset() { interruptedReads = failedReads = 0; }
+  } reset;
 
   interruptedReads = 8;
   const SourceBytes interrupted = ReadSourceFile(path);
-  EXPECT_EQ(interruptedReads, 0) << "the reads were not interrupted";
   ASSERT_TRUE(interrupted);
   EXPECT_EQ(Text(interrupted), content);
+  EXPECT_EQ(interruptedReads, 0) << "every interruption came";
 
   failedReads = 1;
   EXPECT_FALSE(ReadSourceFile(path));

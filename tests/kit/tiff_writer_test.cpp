@@ -118,7 +118,15 @@ TEST(TiffWriterTest, EveryStripHoldsExactlyItsOwnRows) {
 // nothing is left behind.
 TEST(TiffWriterTest, AWriteThatFailsAnywhereFailsWhole) {
   TempFolder temp;
-  const Picture picture = DrawnPicture(2000, 300);
+  // Noise, so that each strip takes about as much room compressed as it holds.
+  Picture picture(2000, 300);
+  uint32_t state = 1;
+  for (int y = 0; y < picture.Height(); ++y) {
+    for (int x = 0; x < picture.Width(); ++x) {
+      state = state * 1664525u + 1013904223u;
+      picture.Row(y)[x] = 0xff000000u | state >> 8;
+    }
+  }
   ASSERT_TRUE(Write(temp / "whole.tiff", picture));
   const auto whole = static_cast<rlim_t>(std::filesystem::file_size(temp / "whole.tiff"));
   std::filesystem::remove(temp / "whole.tiff");

@@ -112,6 +112,7 @@ TEST_F(ReducedDecodeTest, SizesAndFailuresAreThoseOfTheWholeDecode) {
       {"turned a quarter, width", 640, 480, 6, "Width", "100", true},
       {"turned back, height", 517, 301, 8, "Height", "50", true},
       {"mirrored about the diagonal", 300, 208, 5, "Width", "61", true},
+      {"mirrored about the other diagonal", 303, 517, 7, "Width", "61", true},
       {"upside down, height", 333, 999, 3, "Height", "111", true},
       {"enlarged", 49, 10, 1, "Width", "1024", false},
       {"other side below 1", 10, 1000, 1, "Height", "1", false},

@@ -6,12 +6,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "framework/codec_diagnostics.h"
 #include "framework/scaled_drawing.h"
+#include "support/image_magick.h"
 #include "support/peak_memory.h"
 #include "support/pnm_file.h"
 #include "support/temp_folder.h"
@@ -232,6 +234,82 @@ TEST(JpegDecoderTest, CmykWithoutAdobeMarkerIsReadPlain) {
   Fixture cmyk = Blocks(kInks, JCS_CMYK, JCS_CMYK);
   cmyk.adobeMarker = false;
   ExpectBlocks(ReadJpeg(Encode(cmyk)), kPlainInksShown, 2);
+}
+
+// Inks of every strength side by side: smooth fields with noise on top, each channel its own.
+Bytes PhotoLikeInks(int width, int height) {
+  std::mt19937 random(5);
+  Bytes samples;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const int field[4] = {x * 255 / width, y * 255 / height, (x + y) * 255 / (width + height),
+                            255 - (x * y) % 256};
+      for (const int value : field)
+        samples.push_back(uint8_t(std::clamp(value + int(random() % 41) - 20, 0, 255)));
+    }
+  }
+  return samples;
+}
+
+// Every channel of every pixel of ours against ImageMagick's decode of the same file, which
+// shares libjpeg's inverse transform with ours: the same inks, so the same colours up to the
+// rounding of the last step.
+void ExpectSameColoursAsImageMagick(const Bytes& jpeg, const test::TempFolder& temp) {
+  const auto path = temp.WriteFile("inks.jpg", std::string(jpeg.begin(), jpeg.end()));
+  const Picture theirs = test::ReadWithImageMagick(path);
+  const Picture ours = ReadJpeg(jpeg);
+  ASSERT_FALSE(theirs.IsNull());
+  ASSERT_FALSE(ours.IsNull());
+  ASSERT_EQ(ours.Width(), theirs.Width());
+  ASSERT_EQ(ours.Height(), theirs.Height());
+  const char* names[] = {"blue", "green", "red"};
+  for (const int shift : {0, 8, 16}) {
+    int largest = 0, differing = 0;
+    for (int y = 0; y < ours.Height(); ++y) {
+      for (int x = 0; x < ours.Width(); ++x) {
+        const int delta = std::abs(int((ours.Row(y)[x] >> shift) & 0xff) -
+                                   int((theirs.Row(y)[x] >> shift) & 0xff));
+        largest = std::max(largest, delta);
+        differing += delta != 0;
+      }
+    }
+    EXPECT_LE(largest, 1) << names[shift / 8];
+    EXPECT_LE(differing, ours.Width() * ours.Height() / 100) << names[shift / 8];
+  }
+}
+
+TEST(JpegDecoderTest, InkColoursAreThoseOfAnIndependentDecode) {
+  if (!test::ImageMagickInstalled()) GTEST_SKIP() << "ImageMagick is not installed";
+  constexpr int kWidth = 61, kHeight = 37;
+  const Bytes inks = PhotoLikeInks(kWidth, kHeight);
+  test::TempFolder temp;
+  // ImageMagick writes inks as YCCK, marked as Adobe's and inverted as Adobe's are.
+  const auto raw = temp.WriteFile("inks.cmyk", std::string(inks.begin(), inks.end()));
+  const auto written = temp / "written.jpg";
+  ASSERT_TRUE(test::RunImageMagick({"-size", QString("%1x%2").arg(kWidth).arg(kHeight), "-depth",
+                                    "8", "cmyk:" + QString::fromStdString(raw.native()), "-quality",
+                                    "100", QString::fromStdString(written.native())}));
+  const std::string byImageMagick = test::ReadFileBytes(written);
+  const Fixture ours{.width = kWidth,
+                     .height = kHeight,
+                     .components = 4,
+                     .given = JCS_CMYK,
+                     .stored = JCS_CMYK,
+                     .samples = inks};
+  Fixture ycck = ours;
+  ycck.stored = JCS_YCCK;
+  const struct {
+    const char* name;
+    Bytes jpeg;
+  } cases[] = {
+      {"ImageMagick's YCCK", Bytes(byImageMagick.begin(), byImageMagick.end())},
+      {"libjpeg's Adobe CMYK", Encode(ours)},
+      {"libjpeg's YCCK", Encode(ycck)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExpectSameColoursAsImageMagick(c.jpeg, temp);
+  }
 }
 
 PictureSize AQuarter(PictureSize full) {

@@ -31,18 +31,19 @@ TEST(OrientationTest, EveryExifOrientationComesOutUpright) {
 }
 
 TEST(OrientationTest, TheFullSizeAndTheShownAreaTurnWithThePicture) {
-  // 3x2 pixels decoded at a quarter from 11x7: the last column and row partly show padding.
+  // 3x2 pixels decoded at a quarter from 11x6: the last column and row partly show padding, a
+  // quarter of the column and half of the row, so that no two edges could be mistaken.
   Picture stored(3, 2);
-  stored.SetFullSize({11, 7}, {0, 0, 2.75, 1.75});
+  stored.SetFullSize({11, 6}, {0, 0, 2.75, 1.5});
   const struct {
     int orientation;
     PictureSize full;
     PictureArea shown;
   } cases[] = {
-      {1, {11, 7}, {0, 0, 2.75, 1.75}},       {2, {11, 7}, {0.25, 0, 2.75, 1.75}},
-      {3, {11, 7}, {0.25, 0.25, 2.75, 1.75}}, {4, {11, 7}, {0, 0.25, 2.75, 1.75}},
-      {5, {7, 11}, {0, 0, 1.75, 2.75}},       {6, {7, 11}, {0.25, 0, 1.75, 2.75}},
-      {7, {7, 11}, {0.25, 0.25, 1.75, 2.75}}, {8, {7, 11}, {0, 0.25, 1.75, 2.75}},
+      {1, {11, 6}, {0, 0, 2.75, 1.5}},      {2, {11, 6}, {0.25, 0, 2.75, 1.5}},
+      {3, {11, 6}, {0.25, 0.5, 2.75, 1.5}}, {4, {11, 6}, {0, 0.5, 2.75, 1.5}},
+      {5, {6, 11}, {0, 0, 1.5, 2.75}},      {6, {6, 11}, {0.5, 0, 1.5, 2.75}},
+      {7, {6, 11}, {0.5, 0.25, 1.5, 2.75}}, {8, {6, 11}, {0, 0.25, 1.5, 2.75}},
   };
   for (const auto& c : cases) {
     const Picture upright = ApplyOrientation(stored, c.orientation);

@@ -34,15 +34,25 @@ struct SizeCase {
 };
 
 TEST(ScaledDrawingTest, AFlatPictureStaysExactlyFlat) {
-  const SizeCase cases[] = {
-      {3000, 2000, 1024, 683}, {7, 5, 3, 2},     {5, 7, 16, 23},  {1, 1, 9, 4}, {9, 4, 1, 1},
-      {100, 3, 37, 1},         {13, 13, 13, 13}, {2, 999, 1, 333}};
-  const uint32_t colour = Rgb(201, 37, 118);
-  for (const SizeCase& c : cases) {
-    SCOPED_TRACE(testing::Message()
-                 << c.SourceWidth << "x" << c.SourceHeight << " to " << c.Width << "x" << c.Height);
-    ExpectEveryPixel(Scaled(Filled(c.SourceWidth, c.SourceHeight, colour), c.Width, c.Height),
-                     colour);
+  const SizeCase cases[] = {{3000, 2000, 1024, 683},
+                            {7, 5, 3, 2},
+                            {5, 7, 16, 23},
+                            {1, 1, 9, 4},
+                            {9, 4, 1, 1},
+                            {100, 3, 37, 1},
+                            {13, 13, 13, 13},
+                            {2, 999, 1, 333},
+                            {45, 31, 30, 20},
+                            {101, 199, 100, 100},
+                            {7, 4, 4, 3},
+                            {3, 5, 2, 4}};
+  for (const uint32_t colour : {Rgb(201, 37, 118), Rgb(255, 255, 255)}) {
+    for (const SizeCase& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.SourceWidth << "x" << c.SourceHeight << " to " << c.Width
+                                      << "x" << c.Height << ", red " << Red(colour));
+      ExpectEveryPixel(Scaled(Filled(c.SourceWidth, c.SourceHeight, colour), c.Width, c.Height),
+                       colour);
+    }
   }
 }
 
@@ -174,20 +184,27 @@ double CubicKernel(double x) {
                  : 0;
 }
 
-// New pixel i of a line of newSize from a line of samples, by the cubic kernel stretched by the
-// factor, the end samples standing for those beyond them, clamped to the range of a byte.
-double ExactCubic(const std::vector<int>& line, int newSize, int i) {
-  const int size = static_cast<int>(line.size());
-  const double factor = double(size) / newSize;
-  const double centre = (i + 0.5) * factor - 0.5;
+// New pixel i of a line of newSize from the part of a line of samples that starts at `start` and
+// is `length` samples long, by the cubic kernel stretched by the factor, the outermost samples of
+// that part standing for those beyond them, clamped to the range of a byte.
+double ExactCubic(const std::vector<double>& line, int newSize, int i, double start,
+                  double length) {
+  const double factor = length / newSize;
+  const double centre = start + (i + 0.5) * factor - 0.5;
+  const int first = int(std::floor(start));
+  const int last = int(std::ceil(start + length)) - 1;
   double sum = 0, weights = 0;
   for (int j = int(std::ceil(centre - 2 * factor)); j <= int(std::floor(centre + 2 * factor));
        ++j) {
     const double weight = CubicKernel((j - centre) / factor);
-    sum += weight * line[std::clamp(j, 0, size - 1)];
+    sum += weight * line[size_t(std::clamp(j, first, last))];
     weights += weight;
   }
   return std::clamp(sum / weights, 0.0, 255.0);
+}
+
+double ExactCubic(const std::vector<double>& line, int newSize, int i) {
+  return ExactCubic(line, newSize, i, 0, double(line.size()));
 }
 
 TEST(ScaledDrawingTest, MildReductionsFollowTheCubicKernelAndClampItsLobes) {
@@ -201,7 +218,7 @@ TEST(ScaledDrawingTest, MildReductionsFollowTheCubicKernelAndClampItsLobes) {
     SCOPED_TRACE(testing::Message()
                  << c.From << " to " << c.To << (c.Across ? " across" : " down"));
     // Hard edges between black and white, where the lobes overshoot, and a ramp between them.
-    std::vector<int> line(size_t(c.From));
+    std::vector<double> line(size_t(c.From));
     for (int j = 0; j < c.From; ++j)
       line[j] = (j / 3) % 3 == 0 ? 255 : (j / 3) % 3 == 1 ? 0 : j * 7 % 256;
     Picture source(c.Across ? c.From : 1, c.Across ? 1 : c.From);
@@ -214,6 +231,41 @@ TEST(ScaledDrawingTest, MildReductionsFollowTheCubicKernelAndClampItsLobes) {
       const uint32_t pixel = c.Across ? scaled.Row(0)[i] : scaled.Row(i)[0];
       ASSERT_NEAR(Red(pixel), ExactCubic(line, c.To, i), 1.0) << "at " << i;
       ASSERT_EQ(Red(pixel), Blue(pixel)) << "at " << i;
+    }
+  }
+}
+
+TEST(ScaledDrawingTest, AMildReductionOfAReducedSourceReadsOnlyTheShownAreaBothWays) {
+  // 17x13 pixels decoded at half size: 9x7, whose last column and row (the first ones after a
+  // half turn) are half padding. Noise, so that any shift of a window shows.
+  constexpr int kWidth = 9, kHeight = 7, kNewWidth = 6, kNewHeight = 5;
+  const auto sample = [](int x, int y) { return double((x * 73 + y * 151 + x * y * 29) % 256); };
+  for (const bool padBefore : {false, true}) {
+    SCOPED_TRACE(padBefore ? "padding left and top" : "padding right and bottom");
+    const double start = padBefore ? 0.5 : 0.0;
+    Picture reduced(kWidth, kHeight);
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) {
+        const auto v = uint8_t(sample(x, y));
+        reduced.Row(y)[x] = Rgb(v, v, v);
+      }
+    }
+    reduced.SetFullSize({17, 13}, {start, start, 8.5, 6.5});
+    const Picture scaled = Scaled(reduced, kNewWidth, kNewHeight);
+    // Down each column first, to whole levels as the drawing keeps them, then along each row.
+    std::vector<std::vector<double>> rows(kNewHeight, std::vector<double>(kWidth));
+    for (int x = 0; x < kWidth; ++x) {
+      std::vector<double> column(kHeight);
+      for (int y = 0; y < kHeight; ++y) column[size_t(y)] = sample(x, y);
+      for (int i = 0; i < kNewHeight; ++i)
+        rows[size_t(i)][size_t(x)] = std::round(ExactCubic(column, kNewHeight, i, start, 6.5));
+    }
+    for (int i = 0; i < kNewHeight; ++i) {
+      for (int j = 0; j < kNewWidth; ++j) {
+        ASSERT_NEAR(Red(scaled.Row(i)[j]), ExactCubic(rows[size_t(i)], kNewWidth, j, start, 8.5),
+                    1.0)
+            << "at " << j << "," << i;
+      }
     }
   }
 }

@@ -72,6 +72,31 @@ TEST(JpegWriterTest, QualityIsClampedAndLowerQualityIsSmaller) {
   EXPECT_EQ(written(1000), best);
 }
 
+// The sampling factors of each component (horizontal in the high nibble, vertical in the low
+// one) as the baseline start-of-frame segment declares them, found by walking the segments.
+std::vector<int> SamplingFactors(const std::string& jpeg) {
+  const auto byte = [&](size_t at) -> size_t { return at < jpeg.size() ? uint8_t(jpeg[at]) : 0; };
+  size_t at = 2;
+  while (at + 4 <= jpeg.size() && byte(at) == 0xFF && byte(at + 1) != 0xC0) {
+    at += 2 + (byte(at + 2) << 8 | byte(at + 3));
+  }
+  if (byte(at) != 0xFF) return {};
+  std::vector<int> factors;
+  for (size_t i = 0; i < byte(at + 9); ++i) factors.push_back(int(byte(at + 11 + 3 * i)));
+  return factors;
+}
+
+TEST(JpegWriterTest, ChromaKeepsEveryPixelFromQualityNinety) {
+  TempFolder temp;
+  const std::vector<int> halved = {0x22, 0x11, 0x11}, full = {0x11, 0x11, 0x11};
+  for (const auto& [quality, expected] :
+       {std::pair{1, halved}, {50, halved}, {89, halved}, {90, full}, {100, full}}) {
+    const FolderItem file(temp / "sampled.jpg");
+    ASSERT_TRUE(WriteJpegFile(file, Drawn(33, 17), quality));
+    EXPECT_EQ(SamplingFactors(ReadFileBytes(file.Path())), expected) << "quality " << quality;
+  }
+}
+
 TEST(JpegReaderTest, UnreadableFilesGiveNull) {
   TempFolder temp;
   temp.WriteFile("text.jpg", "plain text, no picture");
@@ -94,6 +119,11 @@ TEST(ExifOrientationTest, FindsTheOrientationAndSurvivesDamage) {
   cutSegment.resize(cutSegment.size() - 10);
   Bytes longSegment = Concat({soi, ExifSegment({.orientation = 6})});
   longSegment[5] += 1;  // one byte longer than the file holds
+  // Lengths that do not even cover the length field itself.
+  Bytes lengthZero = Concat({soi, ExifSegment({.orientation = 6})});
+  lengthZero[4] = lengthZero[5] = 0;
+  Bytes lengthOne = lengthZero;
+  lengthOne[5] = 1;
 
   const struct {
     const char* name;
@@ -121,6 +151,8 @@ TEST(ExifOrientationTest, FindsTheOrientationAndSurvivesDamage) {
       {"value out of range", Concat({soi, ExifSegment({.orientation = 9})}), 1},
       {"segment cut short", cutSegment, 1},
       {"segment length past the end", longSegment, 1},
+      {"segment length 0", lengthZero, 1},
+      {"segment length 1", lengthOne, 1},
   };
   for (const auto& c : cases) EXPECT_EQ(ExifOrientation(c.bytes), c.expected) << c.name;
 }

@@ -185,28 +185,59 @@ std::pair<int, int> UprightPosition(int orientation, int c, int r, int width, in
   }
 }
 
+// A byte-sized level as each kind of sample stores it, each mapping back to the same level.
+struct SampleKind {
+  const char* name;
+  uint16_t sampleFormat;
+  uint16_t bits;
+  void (*append)(std::vector<uint8_t>& samples, uint8_t level);
+};
+
+template <typename T>
+void AppendSample(std::vector<uint8_t>& samples, T value) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(&value);
+  samples.insert(samples.end(), bytes, bytes + sizeof value);
+}
+
+// Eight-bit samples go through libtiff's own conversion, the wider ones through ours.
+const SampleKind kSampleKinds[] = {
+    {"8-bit", SAMPLEFORMAT_UINT, 8,
+     [](std::vector<uint8_t>& samples, uint8_t level) { samples.push_back(level); }},
+    {"32-bit floating point", SAMPLEFORMAT_IEEEFP, 32,
+     [](std::vector<uint8_t>& samples, uint8_t level) { AppendSample(samples, level / 255.0f); }},
+    {"32-bit unsigned", SAMPLEFORMAT_UINT, 32,
+     [](std::vector<uint8_t>& samples, uint8_t level) {
+       AppendSample(samples, uint32_t{level} * 0x01010101u);
+     }},
+};
+
 TEST(TiffReaderTest, EveryOrientationComesOutUpright) {
   constexpr int kWidth = 3;
   constexpr int kHeight = 2;
   const Picture upright = PatternPicture(kWidth, kHeight);
   orvessa::test::TempFolder temp;
-  for (uint16_t orientation = 1; orientation <= 8; ++orientation) {
-    const bool transposed = orientation >= 5;
-    TiffLayout layout;
-    layout.width = transposed ? kHeight : kWidth;
-    layout.height = transposed ? kWidth : kHeight;
-    layout.orientation = orientation;
-    std::vector<uint8_t> samples;
-    for (int r = 0; r < static_cast<int>(layout.height); ++r) {
-      for (int c = 0; c < static_cast<int>(layout.width); ++c) {
-        const auto [x, y] = UprightPosition(orientation, c, r, kWidth, kHeight);
-        const uint32_t p = upright.Row(y)[x];
-        samples.insert(samples.end(), {framework::Red(p), framework::Green(p), framework::Blue(p)});
+  for (const SampleKind& kind : kSampleKinds) {
+    for (uint16_t orientation = 1; orientation <= 8; ++orientation) {
+      const bool transposed = orientation >= 5;
+      TiffLayout layout;
+      layout.width = transposed ? kHeight : kWidth;
+      layout.height = transposed ? kWidth : kHeight;
+      layout.orientation = orientation;
+      layout.sampleFormat = kind.sampleFormat;
+      layout.bitsPerSample = kind.bits;
+      std::vector<uint8_t> samples;
+      for (int r = 0; r < static_cast<int>(layout.height); ++r) {
+        for (int c = 0; c < static_cast<int>(layout.width); ++c) {
+          const auto [x, y] = UprightPosition(orientation, c, r, kWidth, kHeight);
+          const uint32_t p = upright.Row(y)[x];
+          for (const uint8_t level : {framework::Red(p), framework::Green(p), framework::Blue(p)})
+            kind.append(samples, level);
+        }
       }
+      const auto path = temp / ("orientation" + std::to_string(orientation) + ".tif");
+      ASSERT_TRUE(WriteTestTiff(path, layout, samples)) << kind.name;
+      EXPECT_TRUE(SamePixels(upright, Read(path))) << kind.name << ", orientation " << orientation;
     }
-    const auto path = temp / ("orientation" + std::to_string(orientation) + ".tif");
-    ASSERT_TRUE(WriteTestTiff(path, layout, samples));
-    EXPECT_TRUE(SamePixels(upright, Read(path))) << "orientation " << orientation;
   }
 }
 

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <tiffio.h>
+#include <zlib.h>
 
 #include "kit/operation_table.h"
 #include "kit/tiff/tiff_reader.h"
+#include "support/file_size_limit.h"
 #include "support/folder_tree.h"
 #include "support/temp_folder.h"
 #include "support/test_pictures.h"
@@ -77,6 +79,65 @@ TEST(TiffWriterTest, WritesOnePageOfEightBitRgbSamplesThatLibtiffReads) {
   EXPECT_EQ(strip[strip.size() - 3], framework::Red(last));
   EXPECT_EQ(strip[strip.size() - 2], framework::Green(last));
   EXPECT_EQ(strip[strip.size() - 1], framework::Blue(last));
+}
+
+// Pictures of several strips of 43 rows, the last of them a single row, one row short or as tall
+// as the rest: every strip must inflate to exactly the rows it holds, not to a whole strip.
+TEST(TiffWriterTest, EveryStripHoldsExactlyItsOwnRows) {
+  TempFolder temp;
+  for (const auto& [width, height] : {std::pair{2000, 259}, {2000, 300}, {2000, 301}}) {
+    SCOPED_TRACE(testing::Message() << width << "x" << height);
+    const auto path = temp / "strips.tiff";
+    ASSERT_TRUE(Write(path, DrawnPicture(width, height)));
+    std::unique_ptr<TIFF, decltype(&TIFFClose)> tif(TIFFOpen(path.c_str(), "r"), &TIFFClose);
+    ASSERT_TRUE(tif);
+    uint32_t rowsPerStrip = 0;
+    ASSERT_TRUE(TIFFGetField(tif.get(), TIFFTAG_ROWSPERSTRIP, &rowsPerStrip));
+    const uint32_t strips = TIFFNumberOfStrips(tif.get());
+    ASSERT_EQ(strips, (uint32_t(height) + rowsPerStrip - 1) / rowsPerStrip);
+    ASSERT_GT(strips, 1u);
+    const size_t rowBytes = size_t(width) * 3;
+    for (uint32_t s = 0; s < strips; ++s) {
+      uint64_t* counts = nullptr;
+      ASSERT_TRUE(TIFFGetField(tif.get(), TIFFTAG_STRIPBYTECOUNTS, &counts));
+      std::vector<uint8_t> raw(counts[s]);
+      ASSERT_EQ(TIFFReadRawStrip(tif.get(), s, raw.data(), tmsize_t(raw.size())),
+                tmsize_t(raw.size()));
+      // One byte more than a whole strip, to see a strip that holds more than its rows.
+      std::vector<uint8_t> inflated(rowBytes * rowsPerStrip + 1);
+      uLongf size = inflated.size();
+      ASSERT_EQ(uncompress(inflated.data(), &size, raw.data(), raw.size()), Z_OK) << "strip " << s;
+      const uint32_t rows = std::min(rowsPerStrip, uint32_t(height) - s * rowsPerStrip);
+      EXPECT_EQ(size, rowBytes * rows) << "strip " << s;
+    }
+  }
+}
+
+// A file that can grow only so far, as on a full disk: the strips, the last of them or the
+// directory written last do not fit. Whichever write of libtiff's fails, the write fails, and
+// nothing is left behind.
+TEST(TiffWriterTest, AWriteThatFailsAnywhereFailsWhole) {
+  TempFolder temp;
+  // Noise, so that each strip takes about as much room compressed as it holds.
+  Picture picture(2000, 300);
+  uint32_t state = 1;
+  for (int y = 0; y < picture.Height(); ++y) {
+    for (int x = 0; x < picture.Width(); ++x) {
+      state = state * 1664525u + 1013904223u;
+      picture.Row(y)[x] = 0xff000000u | state >> 8;
+    }
+  }
+  ASSERT_TRUE(Write(temp / "whole.tiff", picture));
+  const auto whole = static_cast<rlim_t>(std::filesystem::file_size(temp / "whole.tiff"));
+  std::filesystem::remove(temp / "whole.tiff");
+  for (const rlim_t limit : {rlim_t{4096}, whole - 2000, whole - 1}) {
+    SCOPED_TRACE(testing::Message() << limit << " of " << whole << " bytes");
+    {
+      const orvessa::test::FileSizeLimit cut(limit);
+      EXPECT_FALSE(Write(temp / "cut.tiff", picture));
+    }
+    EXPECT_EQ(TreeEntries(temp.Path()), std::vector<std::string>{});
+  }
 }
 
 TEST(TiffWriterTest, AWriteAfterAFailedCreateFails) {

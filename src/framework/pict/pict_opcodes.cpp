@@ -108,12 +108,26 @@ bool IsDefinedOpcode(uint16_t op) {
   return op <= 0xa1 || op == kEndOfPicture;
 }
 
+bool HasPixelData(uint16_t op) {
+  return (op >= kBitsRect && op <= kDirectBitsRegion) || (op >= 0x12 && op <= 0x14) ||
+         op == kCompressedQuickTime || op == kUncompressedQuickTime;
+}
+
 }  // namespace
 
 bool DefinedOpcodeFollows(ByteReader r, int version) {
-  if (version != 1) r.SkipToEven();
-  const uint16_t op = version == 1 ? r.U8() : r.U16BE();
-  return r.Ok() && IsDefinedOpcode(op);
+  // A reading that stops inside other data lands on a defined opcode now and then; a few in a
+  // row, each with its data inside the file, it does not. Opcodes with pixel data, which only
+  // a reading of their own can step over, and the end end the check.
+  constexpr int kOpcodesChecked = 4;
+  for (int i = 0; i < kOpcodesChecked; ++i) {
+    if (version != 1) r.SkipToEven();
+    const uint16_t op = version == 1 ? r.U8() : r.U16BE();
+    if (!r.Ok() || !IsDefinedOpcode(op)) return false;
+    if (op == kEndOfPicture || HasPixelData(op)) return true;
+    if (!SkipOpcodeData(op, version, r)) return false;
+  }
+  return true;
 }
 
 bool SkipSizedShape(ByteReader& r) {

@@ -11,8 +11,8 @@ namespace orvessa::framework::pict {
 // picture's: 1 (byte opcodes) or 2 (word opcodes at even positions).
 bool SkipOpcodeData(uint16_t opcode, int version, ByteReader& r);
 
-// True when the bytes at r begin an opcode that the format defines, not one it reserves: where
-// a picture's next opcode may stand.
+// True when the bytes at r begin opcodes that the format defines, not ones it reserves, each
+// with its data inside the file: where a picture's next opcode may stand.
 bool DefinedOpcodeFollows(ByteReader r, int version);
 
 // Steps over a region or polygon: a length word that counts itself, then the rest.

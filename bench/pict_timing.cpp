@@ -132,6 +132,29 @@ std::vector<uint8_t> WideBitMapRows(size_t size) {
   });
 }
 
+// Palette rows of 16,256 bytes, which are counted in words, packed after a byte length: 127 runs
+// of 128 whose first bytes read as a word length of 65,153 and whose data, read one byte late,
+// makes runs of two, so that a word reading runs on through the operations that follow.
+std::vector<uint8_t> ByteCountedLongRows(size_t size) {
+  return Filled(size, 16, [](ByteWriter& w) {
+    constexpr int kWidth = 16256;
+    w.U16BE(0x0098);
+    PutPixMap(w, kWidth, 0, 0, 1, kWidth, 0, 8);
+    w.U32BE(0);
+    w.U16BE(0);
+    w.U16BE(0);  // one entry: index 255 is red
+    for (int field : {255, 0xffff, 0, 0}) w.U16BE(static_cast<uint16_t>(field));
+    PutRect(w, 0, 0, 1, kWidth);
+    PutRect(w, 0, 100, 1, 116);  // beside the frame: nothing is painted
+    w.U16BE(0);
+    w.U8(254);
+    for (int run = 0; run < 127; ++run) {
+      w.U8(0x81);
+      w.U8(0xff);
+    }
+  });
+}
+
 // One pixel stretched over a 4,096-pixel square frame, again and again.
 std::vector<uint8_t> StretchedPixels(size_t size) {
   return Filled(size, 4096, [](ByteWriter& w) {
@@ -207,10 +230,9 @@ int main() {
     const char* name;
     std::vector<uint8_t> (*make)(size_t);
   } kinds[] = {
-      {"wide packed rows", WidePackedRows},
-      {"wide pattern rows", WidePatternRows},
-      {"wide 1-bit rows", WideBitMapRows},
-      {"stretched pixels", StretchedPixels},
+      {"wide packed rows", WidePackedRows},       {"wide pattern rows", WidePatternRows},
+      {"wide 1-bit rows", WideBitMapRows},        {"stretched pixels", StretchedPixels},
+      {"byte-counted rows", ByteCountedLongRows},
   };
   std::printf("%-18s %7s %9s %10s %9s  %s\n", "file", "MB", "cpu_s", "peer_cpu_s", "ratio",
               "result");

@@ -190,6 +190,41 @@ std::vector<ReadCase> ReadCases() {
                               "\x00\x01",
                               8)},
        PictureFromRows({{G, B, G, R, G, B}})},
+      // Runs and absolute runs at the edge paint nothing, the absolute run's bytes are still
+      // taken, and a delta past the edge leaves its row black up to the end of line.
+      {"Rle8RowsRoundedUpPastTheRightEdge",
+       {.width = 3,
+        .height = 3,
+        .bitCount = 8,
+        .compression = 1,
+        .palette = {0xff0000, 0x00ff00, 0x0000ff},
+        .pixels = std::string("\x02\x00"
+                              "\x03\x01"
+                              "\x00\x00"
+                              "\x00\x03\x02\x01\x00\x00"
+                              "\x00\x04\x01\x01\x01\x01"
+                              "\x00\x00"
+                              "\x01\x02"
+                              "\x00\x02\x07\x00"
+                              "\x02\x00"
+                              "\x00\x00"
+                              "\x00\x01",
+                              32)},
+       PictureFromRows({{B, K, K}, {B, G, R}, {R, R, G}})},
+      {"Rle4RunAndAbsoluteRunPastTheRightEdge",
+       {.width = 3,
+        .height = 2,
+        .bitCount = 4,
+        .compression = 2,
+        .palette = {0xff0000, 0x00ff00, 0x0000ff},
+        .pixels = std::string("\x04\x12"
+                              "\x01\x22"
+                              "\x00\x00"
+                              "\x00\x03\x21\x00"
+                              "\x00\x03\x11\x10"
+                              "\x00\x01",
+                              16)},
+       PictureFromRows({{B, G, R}, {G, B, G}})},
       {"RleRunningPastTheBitmapIsCut",
        {.width = 2,
         .bitCount = 8,
@@ -237,50 +272,66 @@ TEST(BmpReadTest, MalformedFilesGiveNull) {
       {"jpeg compression", with([](BmpBytes& f) { f.compression = 4; })},
       {"bitfields on 24 bits", with([](BmpBytes& f) { f.compression = 3; })},
       {"rle8 on 4 bits", with([](BmpBytes& f) { f.bitCount = 4, f.compression = 1; })},
-      {"rle without end", with([](BmpBytes& f) {
-         f.bitCount = 8, f.compression = 1, f.height = 2, f.pixels = "\x02\x01";
+      {"rle without data",
+       with([](BmpBytes& f) { f.bitCount = 8, f.compression = 1, f.pixels = ""; })},
+      {"rle ending inside the first row", with([](BmpBytes& f) {
+         f.bitCount = 8, f.compression = 1, f.height = 2, f.pixels = "\x01\x01";
        })},
       {"rle absolute run cut short", with([](BmpBytes& f) {
          f.bitCount = 8, f.compression = 1, f.pixels = std::string("\x00\x05\x01", 3);
-       })},
-      {"rle run starting past the right edge", with([](BmpBytes& f) {
-         f.bitCount = 8, f.compression = 1, f.pixels = std::string("\x02\x00\x01\x00\x00\x01", 6);
-       })},
-      {"rle absolute run starting past the right edge", with([](BmpBytes& f) {
-         f.bitCount = 8, f.compression = 1,
-         f.pixels = std::string("\x02\x00\x00\x03\x00\x00\x00\x00\x00\x01", 10);
-       })},
-      {"rle delta past the right edge", with([](BmpBytes& f) {
-         f.bitCount = 8, f.compression = 1, f.pixels = std::string("\x00\x02\x03\x00\x00\x01", 6);
        })},
   };
   for (const auto& c : cases) EXPECT_TRUE(Read(c.bytes).IsNull()) << c.name;
 }
 
-TEST(BmpReadTest, EveryTruncationOfAnRleFileEndsCleanly) {
+// Cut before its first row is whole, the data leaves no sound picture; cut later, it gives the
+// rows it reached, the rest black.
+TEST(BmpReadTest, RleDataCutShortKeepsTheRowsItReached) {
   const auto cases = ReadCases();
   const auto rle = std::find_if(cases.begin(), cases.end(), [](const ReadCase& c) {
     return std::string(c.name) == "Rle8RunsDeltaEndOfLineAndAbsolute";
   });
   ASSERT_NE(rle, cases.end());
   const std::string file = rle->file.Build();
-  ASSERT_FALSE(Read(file).IsNull());
+  ASSERT_TRUE(SamePixels(rle->expected, Read(file)));
+  const size_t pixelsStart = file.size() - rle->file.pixels.size();
+  // From each length of pixel data on (the bottom row is the first), until the next one.
+  const struct {
+    size_t length;
+    Picture expected;
+  } steps[] = {
+      {0, {}},
+      {6, PictureFromRows({{K, K, K, K}, {K, K, K, K}, {G, G, K, K}})},
+      {8, PictureFromRows({{K, K, K, K}, {K, K, K, W}, {G, G, K, K}})},
+      {16, rle->expected},
+  };
   for (size_t length = 0; length < file.size(); ++length) {
-    EXPECT_TRUE(Read(file.substr(0, length)).IsNull()) << length;
+    const size_t pixels = length > pixelsStart ? length - pixelsStart : 0;
+    const auto step = std::find_if(std::rbegin(steps), std::rend(steps),
+                                   [&](const auto& s) { return s.length <= pixels; });
+    const Picture cut = Read(file.substr(0, length));
+    if (step->expected.IsNull()) {
+      EXPECT_TRUE(cut.IsNull()) << length;
+    } else {
+      EXPECT_TRUE(SamePixels(step->expected, cut)) << length;
+    }
   }
 }
 
-// Enough runs of 255 pixels, or deltas of 255 columns, to carry a column past the largest int,
-// then a run and the end of the bitmap. The escapes are appended to the headers in place, as
-// copies of files this large would cost more than reading them.
-TEST(BmpReadTest, RleThatKeepsMovingRightIsRefused) {
+// Enough runs of 255 pixels, or deltas of 255 columns, to carry a column past the largest int
+// were it not held at the right edge, then a run and the end of the bitmap. The escapes are
+// appended to the headers in place, as copies of files this large would cost more than reading
+// them.
+TEST(BmpReadTest, RleThatKeepsMovingRightStaysInItsRow) {
   const struct {
     const char* name;
     std::string escape;
     size_t times;
+    Picture expected;
   } cases[] = {
-      {"runs of 255", std::string("\xff\x01", 2), 8'500'000},
-      {"deltas of 255 columns", std::string("\x00\x02\xff\x00", 4), 16'750'000},
+      {"runs of 255", std::string("\xff\x01", 2), 8'500'000, PictureFromRows({{W, W, W, W}})},
+      {"deltas of 255 columns", std::string("\x00\x02\xff\x00", 4), 16'750'000,
+       PictureFromRows({{K, K, K, K}})},
   };
   for (const auto& c : cases) {
     std::string file =
@@ -293,7 +344,7 @@ TEST(BmpReadTest, RleThatKeepsMovingRightIsRefused) {
       file.append(file, start, std::min(file.size() - start, start + length - file.size()));
     }
     file += std::string("\x05\x01\x00\x01", 4);
-    EXPECT_TRUE(Read(file).IsNull()) << c.name;
+    EXPECT_TRUE(SamePixels(c.expected, Read(file))) << c.name;
   }
 }
 

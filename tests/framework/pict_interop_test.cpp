@@ -108,6 +108,52 @@ TEST_F(PictInteropTest, ReadsImageMagickPictsOfEveryWidth) {
   }
 }
 
+// Photo-like content quantized to a palette of 200 colours, cut to pictures 1 to 7 pixels wide:
+// rows under 8 bytes, which are documented as unpacked but which ImageMagick packs. Read
+// unpacked, as documented, they end inside other rows, where no run of sound opcodes follows;
+// several pictures of each width show that this holds. Each is compared with what ImageMagick
+// put into it.
+TEST_F(PictInteropTest, ReadsImageMagickNarrowPalettePictsOfPhotoLikeContent) {
+  constexpr int kRows = 7;
+  constexpr int kPictures = 6;
+  for (int seed = 1; seed <= kPictures; ++seed) {
+    QStringList arguments{"-seed",
+                          QString::number(seed),
+                          "-size",
+                          QString("64x%1").arg(kRows),
+                          "plasma:fractal",
+                          "-colors",
+                          "200"};
+    for (int width = 1; width <= 7; ++width) {
+      const QString name = QString("plasma%1-").arg(seed);
+      arguments << "("
+                << "+clone"
+                << "-crop" << QString("%1x%2+0+0").arg(width).arg(kRows) << "+repage"
+                << "-type"
+                << "Palette"
+                << "-write"
+                << "PICT:" + Arg(File(name.toStdString(), width, ".pct")) << "-write"
+                << "PPM:" + Arg(File(name.toStdString(), width, ".ppm")) << "+delete"
+                << ")";
+    }
+    ASSERT_TRUE(test::RunImageMagick(arguments << "null:")) << seed;
+    for (int width = 1; width <= 7; ++width) {
+      const std::string name = "plasma" + std::to_string(seed) + "-";
+      const std::string bytes = test::ReadFileBytes(File(name, width, ".pct"));
+      // The first operation, after the file header, the frame and the version 2 header: an 8-bit
+      // palette pixmap with rowBytes under 8.
+      const size_t op = bytes.find(std::string("\0\x98", 2), 512);
+      ASSERT_NE(op, std::string::npos) << width;
+      ASSERT_GE(bytes.size(), op + 32) << width;
+      EXPECT_EQ((uint8_t(bytes[op + 2]) << 8 | uint8_t(bytes[op + 3])), 0x8000 | width) << width;
+      EXPECT_EQ((uint8_t(bytes[op + 30]) << 8 | uint8_t(bytes[op + 31])), 8) << width;
+      EXPECT_TRUE(SamePixels(test::ReadPnmFile(File(name, width, ".ppm")),
+                             Read(File(name, width, ".pct")), 1))
+          << "seed " << seed << ", " << width << " pixels wide";
+    }
+  }
+}
+
 TEST_F(PictInteropTest, ImageMagickReadsOurPictsOfEveryWidthExactly) {
   const Picture source = test::DrawTestPicture(kWidest, kHeight);
   std::vector<std::filesystem::path> files;

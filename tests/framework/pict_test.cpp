@@ -9,6 +9,7 @@
 
 #include "framework/jpeg/jpeg_decoder.h"
 #include "framework/pict/packbits.h"
+#include "framework/pict/pict_pixmap.h"
 #include "framework/pict/pict_reader.h"
 #include "support/test_pictures.h"
 
@@ -211,6 +212,14 @@ std::vector<ReadCase> ReadCases() {
       {"SourceScaledToDestination",
        PictV2({0, 0, 2, 4}, DirectBits(line2, 8, 4, 32, 3, planarRow, {0, 0, 2, 4})),
        PictureFromRows({{c1, c1, c2, c2}, {c1, c1, c2, c2}})},
+      // Two rows and two columns over three: each source row and column shows from the first
+      // destination row or column at or after where it starts, so the first takes two of three.
+      {"SourceStretchedUnevenly",
+       PictV2(
+           {0, 0, 3, 3},
+           DirectBits({0, 0, 2, 2}, 8, 4, 32, 3,
+                      planarRow + Bytes({7, 5, 0x20, 0x10, 0x40, 0x30, 0x60, 0x50}), {0, 0, 3, 3})),
+       PictureFromRows({{c1, c1, c2}, {c1, c1, c2}, {c2, c2, c1}})},
       {"SkippedOpcodesOfEveryKind",
        PictV2(line2, skipped + DirectBits(line2, 8, 4, 32, 3, planarRow)),
        PictureFromRows({{c1, c2}})},
@@ -231,8 +240,9 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, PictReadTest, ::testing::ValuesIn(ReadCases()
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Writers disagree on where a packed row's length turns from a byte into a word, and on whether
-// rows under 8 bytes are packed: each file is read the way that makes its rows whole.
-TEST(PictReadTest, RowLengthsAreReadTheWayThatMakesRowsWhole) {
+// rows under 8 bytes are packed: where the documented reading cuts a row short or leaves a
+// reserved opcode after the rows, the file is read the other way.
+TEST(PictReadTest, RowsAreReadAnotherWayWhereTheDocumentedOneCannotBeRight) {
   const Rect wide{0, 0, 1, 210};
   const std::string palette = ColourTable({K, R, G});
   const Rect colour63{0, 0, 1, 63};
@@ -271,9 +281,9 @@ TEST(PictReadTest, RowLengthsAreReadTheWayThatMakesRowsWhole) {
   for (const auto& c : cases) EXPECT_TRUE(SamePixels(c.expected, Read(c.file))) << c.name;
 }
 
-// A 250-byte row whose first bytes read as a byte length make it whole, and read as a word
-// length make it whole too, the file then going on to its end either way: the byte length, as
-// documented for rows of up to 250 bytes, wins.
+// A 250-byte row whose first bytes read as a byte length make it whole, and whose word length
+// would take the comment after it into a whole row of no-operations and runs: the byte length,
+// as documented for rows of up to 250 bytes, is read, and so long a length is no row's.
 TEST(PictReadTest, RowsOf250BytesAreCountedInBytesWhenBothWouldDo) {
   const Rect line{0, 0, 1, 250};
   std::vector<uint32_t> colours(256, K);
@@ -292,6 +302,47 @@ TEST(PictReadTest, RowsOf250BytesAreCountedInBytesWhenBothWouldDo) {
       PictV2(line, Be16(0x98) + PixMapFields(250, line, 0, 8, 1) + ColourTable(colours) +
                        Place(line, line) + row + Bytes({0x80}) + comment);
   EXPECT_TRUE(SamePixels(Runs({{125, R}, {125, G}}), Read(file)));
+}
+
+// Short rows are stored as they lie in memory. Rows whose bytes also make a whole packed row,
+// the file then going on to its end either way, are still read unpacked: a second reading that
+// parses is no reason to leave the documented one.
+TEST(PictReadTest, ShortRowsAreReadUnpackedWhenTheyAlsoParseAsPacked) {
+  const Rect line2{0, 0, 1, 2};
+  std::vector<uint32_t> colours(256, K);
+  colours[0] = G;
+  colours[2] = R;
+  colours[0xff] = B;
+  // Unpacked: the indexes 2 and 255, then the end opcode. Packed: a length of 2, a run of two
+  // zeros, a pad byte, then the end opcode that closes the file.
+  const std::string file =
+      PictV2(line2, Be16(0x98) + PixMapFields(2, line2, 0, 8, 1) + ColourTable(colours) +
+                        Place(line2, line2) + Bytes({2, 0xff, 0, 0xff}));
+  EXPECT_TRUE(SamePixels(PictureFromRows({{R, B}}), Read(file)));
+}
+
+// Rows of 16,256 bytes, which are counted in words, packed after a byte length: 127 runs of 128
+// whose first bytes read as a word length of 65,153 and whose data, read one byte late, keeps
+// making runs of two. The word reading is given up at its length, not after scanning that far
+// into the operations that follow; and operations that paint nothing are read once.
+TEST(PictReadTest, RowsReadAnotherWayCostNoMoreThanTheirBytes) {
+  const Rect wide{0, 0, 1, 16256};
+  std::string row = Bytes({254});
+  for (int i = 0; i < 127; ++i) row += Bytes({0x81, 0xff});
+  const std::string red255 =
+      Be32(0) + Be16(0) + Be16(0) + Be16(255) + Be16(0xffff) + Be16(0) + Be16(0);
+  auto operation = [&](Rect destination) {
+    return PadToEven(Be16(0x98) + PixMapFields(16256, wide, 0, 8, 1) + red255 +
+                     Place(wide, destination) + row);
+  };
+  std::string operations;
+  for (int i = 0; i < 2000; ++i) operations += operation({0, 100, 1, 116});
+  operations += operation({0, 0, 1, 16});
+  const std::string file = PictV2({0, 0, 1, 16}, operations);
+  const uint64_t before = pict::RowBytesTakenOnThisThread();
+  EXPECT_TRUE(SamePixels(Filled(16, 1, R), Read(file)));
+  const uint64_t taken = pict::RowBytesTakenOnThisThread() - before;
+  EXPECT_LE(taken, file.size()) << "rows took " << taken << " bytes of a file of " << file.size();
 }
 
 TEST(PictReadTest, PicturesWithoutRasterContentGiveNull) {

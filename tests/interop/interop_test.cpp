@@ -41,19 +41,9 @@ struct KnownMisreading {
   const char* reason;
 };
 
-constexpr const char* kRunPastTheEdge =
-    "RLE8 rows padded to whole 4 pixels: the run past the right edge is called malformed and the "
-    "file refused";
 constexpr const char* kDeepTiff = "refused although libtiff decodes it";
 
 const KnownMisreading kKnownMisreadings[] = {
-    {"imagemagick", "bmp", "pal256", {3, 7, 63, 317}, kRunPastTheEdge},
-    {"imagemagick", "bmp", "photo-pal256", {63, 317}, kRunPastTheEdge},
-    {"imagemagick", "bmp", "pal256-rle8", {1, 2, 3, 5, 7, 63, 317}, kRunPastTheEdge},
-    {"imagemagick", "bmp", "pal16-rle", {1, 2, 3, 5, 7, 63, 317}, kRunPastTheEdge},
-    {"graphicsmagick", "bmp", "pal256", {3, 7, 63, 317}, kRunPastTheEdge},
-    {"graphicsmagick", "bmp", "photo-pal256", {63, 317}, kRunPastTheEdge},
-    {"graphicsmagick", "bmp", "pal256-rle8", {3, 7, 63, 317}, kRunPastTheEdge},
     {"imagemagick", "tiff", "cmyk16", {1, 2, 3, 5, 7, 63, 317}, kDeepTiff},
     {"graphicsmagick", "tiff", "cmyk16", {1, 2, 3, 5, 7, 63, 317}, kDeepTiff},
     {"graphicsmagick", "tiff", "rgb12", {1, 2, 3, 5, 7, 63, 317}, kDeepTiff},

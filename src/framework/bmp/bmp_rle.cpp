@@ -10,37 +10,36 @@ namespace {
 
 enum Escape : uint8_t { kEndOfLine = 0, kEndOfBitmap = 1, kDelta = 2 };
 
-// The position only moves right and down and stays inside the picture, so no pixel is painted
-// twice: decoding costs one step per two bytes read plus at most the picture's area.
+// The position only moves right and down and never past the right edge or the last row, so no
+// pixel is painted twice: decoding costs one step per two bytes read plus at most the area.
 class RlePainter {
  public:
   RlePainter(const BmpHeader& header, Picture& picture) : header_(header), picture_(picture) {}
 
   bool Done() const { return y_ >= header_.height; }
+  // Data cut short after the first row still gives a sound picture of the rows it reached.
+  bool FirstRowWhole() const { return y_ > 0 || x_ >= header_.width; }
   void NextLine() {
     x_ = 0;
     ++y_;
   }
-  // A delta that leads below the last row ends the picture; one that leads past the right
-  // edge of a row is malformed.
-  bool Move(uint8_t dx, uint8_t dy) {
+  // A delta that leads below the last row ends the picture; one that leads past the right edge
+  // leaves the rest of its row as it is.
+  void Move(uint8_t dx, uint8_t dy) {
     y_ += dy;
-    if (Done()) return true;
-    x_ += dx;
-    return x_ <= header_.width;
+    x_ = std::min<int64_t>(x_ + dx, header_.width);
   }
-  // Paints count pixels, pixel i being palette entry indexAt(i). The part of a run that sticks
-  // out past the right edge is cut off, as some encoders round rows up; a run that starts there
-  // paints nothing and is malformed.
+  // Paints count pixels, pixel i being palette entry indexAt(i). What lies past the right edge is
+  // dropped: some encoders round every row up to whole words of pixels with a run that starts
+  // at the edge.
   template <typename IndexAt>
-  bool PaintRun(int count, IndexAt indexAt) {
+  void PaintRun(int count, IndexAt indexAt) {
     const int64_t painted = std::min<int64_t>(count, header_.width - x_);
-    if (painted <= 0) return false;
+    if (painted <= 0) return;
     const int64_t row = header_.topDown ? y_ : header_.height - 1 - y_;
     uint32_t* out = picture_.Row(static_cast<int>(row)) + x_;
     for (int i = 0; i < painted; ++i) out[i] = header_.palette[indexAt(i)];
     x_ += painted;
-    return true;
   }
 
  private:
@@ -64,11 +63,9 @@ bool DecodeRle(std::span<const uint8_t> data, const BmpHeader& header, Picture& 
   while (!painter.Done()) {
     const uint8_t count = r.U8();
     const uint8_t value = r.U8();
-    if (!r.Ok()) return false;
+    if (!r.Ok()) break;
     if (count > 0) {
-      if (!painter.PaintRun(count, [&](int i) { return PixelOfByte(value, i, fourBit); })) {
-        return false;
-      }
+      painter.PaintRun(count, [&](int i) { return PixelOfByte(value, i, fourBit); });
     } else if (value == kEndOfLine) {
       painter.NextLine();
     } else if (value == kEndOfBitmap) {
@@ -76,18 +73,18 @@ bool DecodeRle(std::span<const uint8_t> data, const BmpHeader& header, Picture& 
     } else if (value == kDelta) {
       const uint8_t dx = r.U8();
       const uint8_t dy = r.U8();
-      if (!r.Ok() || !painter.Move(dx, dy)) return false;
+      if (!r.Ok()) break;
+      painter.Move(dx, dy);
     } else {
+      // An absolute run's bytes are taken whether or not its pixels fall inside the row.
       const size_t byteCount = fourBit ? (value + 1u) / 2 : value;
       const auto literal = r.Bytes(byteCount + byteCount % 2);
-      if (!r.Ok()) return false;
-      const auto indexAt = [&](int i) {
-        return PixelOfByte(literal[fourBit ? i / 2 : i], i, fourBit);
-      };
-      if (!painter.PaintRun(value, indexAt)) return false;
+      if (!r.Ok()) break;
+      painter.PaintRun(
+          value, [&](int i) { return PixelOfByte(literal[fourBit ? i / 2 : i], i, fourBit); });
     }
   }
-  return true;
+  return painter.Done() || painter.FirstRowWhole();
 }
 
 }  // namespace orvessa::framework::bmp

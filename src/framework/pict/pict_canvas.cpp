@@ -45,7 +45,7 @@ PictCanvas::Placement::Placement(PictCanvas& canvas, PictRect bounds, PictRect s
       visible_(destination.Intersected(clip).Intersected(canvas.frame_)) {}
 
 bool PictCanvas::Placement::ClaimRows(int y) {
-  if (source_.IsEmpty() || visible_.IsEmpty()) return false;
+  if (!PaintsAnything()) return false;
   const int64_t sy = int64_t{bounds_.top} + y - source_.top;
   if (sy < 0 || sy >= source_.Height()) return false;
   firstRow_ = std::max<int64_t>(

@@ -30,6 +30,9 @@ class PictCanvas {
     Placement(PictCanvas& canvas, PictRect bounds, PictRect source, PictRect destination,
               PictRect clip);
 
+    // False when no row can show: the source or the visible part of the destination is empty.
+    bool PaintsAnything() const { return !source_.IsEmpty() && !visible_.IsEmpty(); }
+
     // Row y of bounds (0 = its top), whose pixel x (0 = bounds.left) is colourAt(x).
     template <typename ColourAt>
     void PaintRow(int y, const ColourAt& colourAt) {

@@ -21,6 +21,7 @@ enum Opcode : uint16_t {
   kEndOfPicture = 0x00ff,
   kHeader = 0x0c00,
   kCompressedQuickTime = 0x8200,
+  kUncompressedQuickTime = 0x8201,
 };
 
 // The version 2 picture's version opcode's data, and its extended header's version.

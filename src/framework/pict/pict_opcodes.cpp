@@ -27,7 +27,7 @@ bool SkipText(ByteReader& r, size_t before) {
 
 // A pixel pattern: an old-style 8x8 pattern, then for a colour pattern a whole PixMap with its
 // colour table and pixel data, or for a dithered one an RGB colour.
-bool SkipPixelPattern(ByteReader& r) {
+bool SkipPixelPattern(ByteReader& r, int version) {
   const uint16_t type = r.U16BE();
   r.Skip(8);
   if (type == kDitherPattern) {
@@ -36,7 +36,7 @@ bool SkipPixelPattern(ByteReader& r) {
     r.Skip(4);  // base address
     auto layout = ReadPixMapLayout(r);
     if (!layout || !ReadColourTable(r, *layout)) return false;
-    if (!ReadPixelRows(r, *layout, true, [](int, const PixelRows&) {})) return false;
+    if (!ReadPixelRows(r, *layout, true, version, [](int, const PixelRows&) {})) return false;
   }
   return r.Ok();
 }
@@ -96,7 +96,39 @@ int FixedLength(uint16_t op) {
   }
 }
 
+bool IsDefinedOpcode(uint16_t op) {
+  if (op == kHeader || op == kCompressedQuickTime || op == kUncompressedQuickTime) return true;
+  if (op > kEndOfPicture) return false;
+  // The shapes come in groups of eight opcodes, of which the last three are reserved.
+  if (op >= 0x30 && op <= 0x8f) return (op & 7) <= 4;
+  if ((op >= 0x17 && op <= 0x19) || (op >= 0x24 && op <= 0x27) || op == 0x2f ||
+      (op >= 0x92 && op <= 0x97) || (op >= 0x9c && op <= 0x9f)) {
+    return false;
+  }
+  return op <= 0xa1 || op == kEndOfPicture;
+}
+
+bool HasPixelData(uint16_t op) {
+  return (op >= kBitsRect && op <= kDirectBitsRegion) || (op >= 0x12 && op <= 0x14) ||
+         op == kCompressedQuickTime || op == kUncompressedQuickTime;
+}
+
 }  // namespace
+
+bool DefinedOpcodeFollows(ByteReader r, int version) {
+  // A reading that stops inside other data lands on a defined opcode now and then; a few in a
+  // row, each with its data inside the file, it does not. Opcodes with pixel data, which only
+  // a reading of their own can step over, and the end end the check.
+  constexpr int kOpcodesChecked = 4;
+  for (int i = 0; i < kOpcodesChecked; ++i) {
+    if (version != 1) r.SkipToEven();
+    const uint16_t op = version == 1 ? r.U8() : r.U16BE();
+    if (!r.Ok() || !IsDefinedOpcode(op)) return false;
+    if (op == kEndOfPicture || HasPixelData(op)) return true;
+    if (!SkipOpcodeData(op, version, r)) return false;
+  }
+  return true;
+}
 
 bool SkipSizedShape(ByteReader& r) {
   const uint16_t length = r.U16BE();
@@ -105,7 +137,7 @@ bool SkipSizedShape(ByteReader& r) {
   return r.Ok();
 }
 
-bool SkipOpcodeData(uint16_t op, ByteReader& r) {
+bool SkipOpcodeData(uint16_t op, int version, ByteReader& r) {
   if (const int length = FixedLength(op); length >= 0) {
     r.Skip(length);
     return r.Ok();
@@ -122,7 +154,7 @@ bool SkipOpcodeData(uint16_t op, ByteReader& r) {
     case 0x12:
     case 0x13:
     case 0x14:
-      return SkipPixelPattern(r);
+      return SkipPixelPattern(r, version);
     case 0x28:
       return SkipText(r, 4);
     case 0x29:

@@ -4,6 +4,7 @@
 
 #include "framework/pict/packbits.h"
 #include "framework/pict/pict_format.h"
+#include "framework/pict/pict_opcodes.h"
 #include "framework/picture.h"
 
 namespace orvessa::framework::pict {
@@ -11,6 +12,8 @@ namespace orvessa::framework::pict {
 namespace {
 
 constexpr uint16_t kDeviceColourTable = 0x8000;
+
+thread_local uint64_t rowBytesTaken = 0;
 
 bool IsIndexedSize(int size) {
   return size == 1 || size == 2 || size == 4 || size == 8;
@@ -37,18 +40,33 @@ uint8_t EightBits(uint16_t value) {
   return static_cast<uint8_t>((uint32_t{value} * 255 + 32767) / 65535);
 }
 
+// The documented storage first: rows under 8 bytes as they lie in memory, longer ones packed
+// after a byte length up to 250 bytes and a word length beyond. Some writers pack short rows too
+// or switch lengths elsewhere, so the other storage follows, tried only where the documented one
+// cannot be right.
 std::span<const RowStorage> PossibleStorage(const PixMapLayout& layout, bool packed) {
   static constexpr RowStorage kAsInMemory[] = {RowStorage::kUnpacked};
-  static constexpr RowStorage kShortRow[] = {RowStorage::kByteCounted, RowStorage::kUnpacked};
+  static constexpr RowStorage kShortRow[] = {RowStorage::kUnpacked, RowStorage::kByteCounted};
   static constexpr RowStorage kByteFirst[] = {RowStorage::kByteCounted, RowStorage::kWordCounted};
   static constexpr RowStorage kWordFirst[] = {RowStorage::kWordCounted, RowStorage::kByteCounted};
   if (!packed || layout.packType == kUnpacked || layout.packType == kWithoutPadByte) {
     return kAsInMemory;
   }
-  // Short rows are documented as unpacked, yet some writers pack them; packed data that makes
-  // every row whole is no coincidence, while unpacked data can always be taken.
   if (layout.rowBytes < kShortestPackedRow) return kShortRow;
   return layout.rowBytes > kLongestRowWithByteCount ? std::span(kWordFirst) : std::span(kByteFirst);
+}
+
+// Reads every row under one storage, handing each to takeRow; the position after the last row,
+// or nothing when a row is cut short or not whole.
+std::optional<ByteReader> ReadRowsAs(
+    RowStorage storage, ByteReader r, const PixMapLayout& layout,
+    const std::function<void(int y, const PixelRows& row)>& takeRow) {
+  PixelRows rows(layout, storage);
+  for (int y = 0; y < layout.bounds.Height(); ++y) {
+    if (!rows.Next(r)) return std::nullopt;
+    takeRow(y, rows);
+  }
+  return r;
 }
 
 }  // namespace
@@ -113,14 +131,24 @@ PixelRows::PixelRows(const PixMapLayout& layout, RowStorage storage)
   if (storage != RowStorage::kUnpacked) unpacked_.resize(length_);
 }
 
+uint64_t RowBytesTakenOnThisThread() {
+  return rowBytesTaken;
+}
+
 bool PixelRows::Next(ByteReader& r) {
+  const size_t start = r.Position();
   if (storage_ == RowStorage::kUnpacked) {
     row_ = r.Bytes(length_).data();
+    rowBytesTaken += r.Position() - start;
     return r.Ok();
   }
   const size_t count = storage_ == RowStorage::kWordCounted ? r.U16BE() : r.U8();
-  const auto packed = r.Bytes(count);
-  if (!r.Ok() || !UnpackBits(packed, unpacked_, form_ == PixelForm::kDirect16 ? 2 : 1)) {
+  // No packing takes more than two bytes for each byte of the row (each byte a literal of its
+  // own); a longer length belongs to another reading, and unpacking it would only scan ahead.
+  const auto packed = count <= 2 * length_ ? r.Bytes(count) : std::span<const uint8_t>();
+  rowBytesTaken += r.Position() - start;
+  if (!r.Ok() || count > 2 * length_ ||
+      !UnpackBits(packed, unpacked_, form_ == PixelForm::kDirect16 ? 2 : 1)) {
     return false;
   }
   row_ = unpacked_.data();
@@ -156,20 +184,27 @@ uint32_t PixelRows::ColourAt(int x) const {
   return 0;
 }
 
-bool ReadPixelRows(ByteReader& r, const PixMapLayout& layout, bool packed,
+bool ReadPixelRows(ByteReader& r, const PixMapLayout& layout, bool packed, int version,
                    const std::function<void(int y, const PixelRows& row)>& takeRow) {
-  const int height = layout.bounds.Height();
-  for (const RowStorage storage : PossibleStorage(layout, packed)) {
-    ByteReader attempt = r;
-    PixelRows rows(layout, storage);
-    int y = 0;
-    while (y < height && rows.Next(attempt)) takeRow(y++, rows);
-    if (y == height) {
-      r = attempt;
+  const auto storages = PossibleStorage(layout, packed);
+  const auto documented = ReadRowsAs(storages[0], r, layout, takeRow);
+  if (documented && DefinedOpcodeFollows(*documented, version)) {
+    r = *documented;
+    return true;
+  }
+  for (const RowStorage other : storages.subspan(1)) {
+    const auto end = ReadRowsAs(other, r, layout, takeRow);
+    if (end && DefinedOpcodeFollows(*end, version)) {
+      r = *end;
       return true;
     }
   }
-  return false;
+  if (!documented) return false;
+  // No reading is followed by a defined opcode: the documented rows are whole, so they stand,
+  // taken again over what another reading handed on.
+  if (storages.size() > 1) ReadRowsAs(storages[0], r, layout, takeRow);
+  r = *documented;
+  return true;
 }
 
 }  // namespace orvessa::framework::pict

@@ -40,7 +40,8 @@ class PixelRows {
   PixelRows(const PixMapLayout& layout, RowStorage storage);
 
   // Takes the next row; false when it is cut short or its packed data does not make exactly
-  // one row. The work is bounded by the bytes the row takes from the reader.
+  // one row. The work is bounded by the bytes the row takes from the reader, which for a packed
+  // row are at most twice the row's length.
   bool Next(ByteReader& r);
   // The colour of pixel x (0 = bounds.left) of the row taken last.
   uint32_t ColourAt(int x) const;
@@ -56,13 +57,18 @@ class PixelRows {
   const uint8_t* row_ = nullptr;
 };
 
+// The bytes that row readings on this thread have taken from their readers so far, each attempt
+// at each storage counted: the work spent on rows, which a test can hold against a file's size.
+uint64_t RowBytesTakenOnThisThread();
+
 // Reads the pixel data of a pixmap, handing each row to takeRow (y, 0 = bounds.top). packed is
-// false for data that is never packed (BitsRect). Writers disagree on whether short rows are
-// packed and on where rows switch from byte to word lengths, so each storage the row length
-// allows is tried, the documented length first (packed first for short rows, since unpacked
-// rows are always whole), until one makes every row whole; rows taken under a storage that
-// then fails are taken again. False when none does.
-bool ReadPixelRows(ByteReader& r, const PixMapLayout& layout, bool packed,
+// false for data that is never packed (BitsRect); version is the picture's, whose opcodes follow
+// the rows. The rows are read as the format documents their storage; another storage is tried
+// only where that reading cannot be right: a row is cut short or not whole, or what follows the
+// rows does not begin a defined opcode. Rows a failed reading handed on are handed on again.
+// Each reading's work is bounded by the rows it makes, so a second one costs no more than the
+// bytes the first would have made into rows. False when no reading makes every row whole.
+bool ReadPixelRows(ByteReader& r, const PixMapLayout& layout, bool packed, int version,
                    const std::function<void(int y, const PixelRows& row)>& takeRow);
 
 }  // namespace orvessa::framework::pict

@@ -81,9 +81,9 @@ class PictDecoder {
       case pict::kCompressedQuickTime:
         return DrawQuickTime();
       case pict::kHeader:
-        return version_ == 2 ? ReadHeader() : pict::SkipOpcodeData(op, r_);
+        return version_ == 2 ? ReadHeader() : pict::SkipOpcodeData(op, version_, r_);
       default:
-        return pict::SkipOpcodeData(op, r_);
+        return pict::SkipOpcodeData(op, version_, r_);
     }
   }
 
@@ -123,16 +123,21 @@ class PictDecoder {
     if (!r_.Ok()) return false;
 
     const bool packed = op != pict::kBitsRect && op != pict::kBitsRegion;
-    // The rows are unpacked once before anything is painted: a damaged operation must be refused
-    // before its first row makes the reader allocate and whiten a frame of up to a gigapixel.
-    ByteReader rowsAhead = r_;
-    if (!pict::ReadPixelRows(rowsAhead, *layout, packed, [](int, const pict::PixelRows&) {})) {
-      return false;
-    }
     PictCanvas::Placement placement(Canvas(), layout->bounds, source, destination, clip);
-    return pict::ReadPixelRows(r_, *layout, packed, [&](int y, const pict::PixelRows& row) {
-      placement.PaintRow(y, [&row](int x) { return row.ColourAt(x); });
-    });
+    // A damaged operation must be refused before its first row makes the reader allocate and
+    // whiten a frame of up to a gigapixel: rows that would do so are read once before anything
+    // is painted. Later operations paint as they read; a damaged one fails the picture anyway.
+    if (!canvas_->Painted() && placement.PaintsAnything()) {
+      ByteReader rowsAhead = r_;
+      if (!pict::ReadPixelRows(rowsAhead, *layout, packed, version_,
+                               [](int, const pict::PixelRows&) {})) {
+        return false;
+      }
+    }
+    return pict::ReadPixelRows(r_, *layout, packed, version_,
+                               [&](int y, const pict::PixelRows& row) {
+                                 placement.PaintRow(y, [&row](int x) { return row.ColourAt(x); });
+                               });
   }
 
   // Content in a codec other than JPEG, or a JPEG that does not decode, draws nothing.

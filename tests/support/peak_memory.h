@@ -8,4 +8,7 @@ namespace orvessa::test {
 // fills a picture its file cannot back shows up here as a jump.
 int64_t PeakResidentBytes();
 
+// The processor time this process has used so far, in the program and in the kernel for it.
+double CpuSeconds();
+
 }  // namespace orvessa::test

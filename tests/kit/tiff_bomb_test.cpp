@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,10 @@ struct BombCase {
   // Null when the file must be refused; else what its picture must be.
   std::function<bool(const Picture&)> expected;
 };
+
+void PrintTo(const BombCase& bomb, std::ostream* out) {
+  *out << bomb.name;
+}
 
 bool AllGrey128(const Picture& picture) {
   if (picture.IsNull()) return false;

@@ -105,8 +105,8 @@ bool StrilesCanHoldThePicture(TIFF* tif, uint64_t fileSize,
   rowsPerStrip = std::clamp<uint32_t>(rowsPerStrip, 1, std::max<uint32_t>(height, 1));
   const uint32_t planes = planar == PLANARCONFIG_SEPARATE ? std::max<uint16_t>(samples, 1) : 1;
   const uint32_t perPlane = std::max<uint32_t>(count / planes, 1);
-  // Only the striles of the planes a decoder reads count: extra samples in planes of their own
-  // are never decoded.
+  // Only the striles of the planes a decoder reads count: further extra samples in planes of
+  // their own are never decoded.
   const uint32_t used = std::min<uint64_t>(count, uint64_t{perPlane} * PlanesDecoded(tif));
   const uint64_t ratio = BestRatio(compression);
 
@@ -135,8 +135,8 @@ bool StrilesCanHoldThePicture(TIFF* tif, uint64_t fileSize,
     if (expected == 0 || !framework::DecodedBytesWithinLimits(width, height, raw))
       return Refuse(diagnostics, "strips or tiles larger than the picture needs");
   }
-  // Striles that share their bytes decode them once each: what they can give together is
-  // bounded by the bytes they cover, not by the sum of their counts.
+  // Striles that share bytes each decode them again: together they give no more than the bytes
+  // they cover allow, however large the sum of their counts.
   if (ratio > 1 && BytesCovered(ranges) < raw / ratio) {
     return Refuse(diagnostics, "strips or tiles too small for the picture");
   }

@@ -524,6 +524,8 @@ TEST(TiffReaderTest, StripsThatCannotHoldTheDeclaredPictureAreRefusedBeforeAlloc
        {.compression = COMPRESSION_ADOBE_DEFLATE},
        "too small for the picture"},
       {"nor PackBits", {.compression = COMPRESSION_PACKBITS}, "too small for the picture"},
+      {"nor Zstandard", {.compression = COMPRESSION_ZSTD}, "too small for the picture"},
+      {"nor LZMA", {.compression = COMPRESSION_LZMA}, "too small for the picture"},
   };
   for (const auto& c : cases) {
     const std::string bytes = c.tiff.Bytes();
@@ -544,6 +546,85 @@ TEST(TiffReaderTest, StripsThatCannotHoldTheDeclaredPictureAreRefusedBeforeAlloc
       ReadTiff({reinterpret_cast<const uint8_t*>(small.data()), small.size()}, false);
   ASSERT_FALSE(picture.IsNull());
   EXPECT_EQ(picture.Row(6)[9], Rgb(0x55, 0x55, 0x55));
+}
+
+TEST(TiffReaderTest, PlanesOfFurtherExtraSamplesAreNeverDecoded) {
+  // RGB, alpha and one more extra sample in planes of their own, 4x1 pixels uncompressed; the
+  // last plane's strip is cut to one byte, which a reader that decoded it would find short.
+  // (libtiff's own conversion of 8-bit samples reads the alpha plane.)
+  const std::vector<uint8_t> floats =
+      StoredSamples<float>({1, 0, 0.2f, 0, 0, 1, 0.4f, 0, 0, 0, 0.6f, 1, 1, 1, 1, 1});
+  const std::vector<uint8_t> bytes = {255, 0, 51, 0, 0, 255, 102, 0, 0, 0, 153, 255, 9, 9, 9, 9};
+  const std::vector<uint32_t> expected = {Rgb(255, 0, 0), Rgb(0, 255, 0), Rgb(51, 102, 153),
+                                          Rgb(0, 0, 255)};
+  for (const bool wide : {false, true}) {
+    const std::vector<uint8_t>& samples = wide ? floats : bytes;
+    const uint32_t plane = static_cast<uint32_t>(samples.size() / 4);
+    const uint32_t bits = wide ? 32 : 8;
+    std::vector<uint32_t> offsets;
+    for (uint32_t i = 0; i < 5; ++i) offsets.push_back(test::kTiffDataOffset + i * plane);
+    const std::string tiff = test::TiffOfEntries(
+        {{TIFFTAG_IMAGEWIDTH, TIFF_LONG, {4}},
+         {TIFFTAG_IMAGELENGTH, TIFF_LONG, {1}},
+         {TIFFTAG_BITSPERSAMPLE, TIFF_SHORT, std::vector<uint32_t>(5, bits)},
+         {TIFFTAG_SAMPLEFORMAT, TIFF_SHORT,
+          std::vector<uint32_t>(5, wide ? SAMPLEFORMAT_IEEEFP : SAMPLEFORMAT_UINT)},
+         {TIFFTAG_PHOTOMETRIC, TIFF_SHORT, {PHOTOMETRIC_RGB}},
+         {TIFFTAG_SAMPLESPERPIXEL, TIFF_SHORT, {5}},
+         {TIFFTAG_EXTRASAMPLES, TIFF_SHORT, {EXTRASAMPLE_UNASSALPHA, EXTRASAMPLE_UNSPECIFIED}},
+         {TIFFTAG_PLANARCONFIG, TIFF_SHORT, {PLANARCONFIG_SEPARATE}},
+         {TIFFTAG_ROWSPERSTRIP, TIFF_LONG, {1}},
+         {TIFFTAG_STRIPOFFSETS, TIFF_LONG, offsets},
+         {TIFFTAG_STRIPBYTECOUNTS, TIFF_LONG, {plane, plane, plane, plane, 1}}},
+        std::string(samples.begin(), samples.end()) + '\xff');
+    Picture picture(4, 1);
+    for (int x = 0; x < 4; ++x) picture.Row(0)[x] = expected[x];
+    framework::CodecDiagnostics diagnostics;
+    EXPECT_TRUE(
+        SamePixels(picture, ReadTiff({reinterpret_cast<const uint8_t*>(tiff.data()), tiff.size()},
+                                     false, &diagnostics)))
+        << (wide ? "float" : "8-bit") << ": " << diagnostics.FirstMessage();
+  }
+}
+
+TEST(TiffReaderTest, PicturesAtTheBestRatioOfTheirCompressionAreRead) {
+  // A black picture, the most any encoder packs: zlib's best Deflate, and Zstandard's runs.
+  constexpr uint32_t kSide = 4096;
+  const std::string zeros(size_t{kSide} * kSide, '\0');
+  const std::pair<uint16_t, std::string> strips[] = {
+      {COMPRESSION_ADOBE_DEFLATE, test::Deflated(zeros)},
+      {COMPRESSION_ZSTD, test::ZstdZeros(zeros.size())}};
+  for (const auto& [compression, strip] : strips) {
+    const std::string tiff =
+        test::TiffOfEntries({{TIFFTAG_IMAGEWIDTH, TIFF_LONG, {kSide}},
+                             {TIFFTAG_IMAGELENGTH, TIFF_LONG, {kSide}},
+                             {TIFFTAG_BITSPERSAMPLE, TIFF_SHORT, {8}},
+                             {TIFFTAG_COMPRESSION, TIFF_SHORT, {compression}},
+                             {TIFFTAG_PHOTOMETRIC, TIFF_SHORT, {PHOTOMETRIC_MINISBLACK}},
+                             {TIFFTAG_ROWSPERSTRIP, TIFF_LONG, {kSide}},
+                             {TIFFTAG_STRIPOFFSETS, TIFF_LONG, {test::kTiffDataOffset}},
+                             {TIFFTAG_STRIPBYTECOUNTS, TIFF_LONG, {uint32_t(strip.size())}}},
+                            strip);
+    framework::CodecDiagnostics diagnostics;
+    const Picture picture =
+        ReadTiff({reinterpret_cast<const uint8_t*>(tiff.data()), tiff.size()}, false, &diagnostics);
+    ASSERT_FALSE(picture.IsNull()) << compression << ": " << diagnostics.FirstMessage();
+    EXPECT_EQ(picture.Row(kSide - 1)[kSide - 1], Rgb(0, 0, 0)) << compression;
+  }
+}
+
+TEST(TiffReaderTest, ASmallPictureInOneLargeTileIsRead) {
+  orvessa::test::TempFolder temp;
+  for (const uint32_t tileSide : {256u, 2048u}) {
+    TiffLayout layout;
+    layout.width = 13;
+    layout.height = 7;
+    layout.tileSide = tileSide;
+    layout.compression = COMPRESSION_ADOBE_DEFLATE;
+    const auto path = temp / "one tile.tif";
+    ASSERT_TRUE(WriteTestTiff(path, layout, PatternRgbSamples(13, 7)));
+    EXPECT_TRUE(SamePixels(PatternPicture(13, 7), Read(path))) << tileSide;
+  }
 }
 
 // Sets the last entry of a little-endian TIFF's strip or tile byte counts, found through its

@@ -70,7 +70,8 @@ LevelFunction LevelFor(const SampleLayout& layout) {
 // one plane to `take` as (row, plane, samples of that row).
 template <typename Take>
 bool ForEachRow(TIFF* tif, const SampleLayout& layout, Take take) {
-  const uint32_t planes = layout.separatePlanes ? layout.samples : 1;
+  // Planes of extra samples are never decoded: their work would be thrown away.
+  const uint32_t planes = layout.separatePlanes ? layout.colours : 1;
   const size_t bytesPerSample = layout.bits / 8;
   const size_t rowSamples = size_t{layout.width} * (layout.separatePlanes ? 1 : layout.samples);
   if (!TIFFIsTiled(tif)) {
@@ -133,7 +134,6 @@ framework::Picture DecodeWideSamples(TIFF* tif, framework::CodecDiagnostics* dia
     for (uint32_t x = 0; x < layout.width; ++x) {
       uint32_t& pixel = pixels[x];
       if (layout.separatePlanes) {
-        if (plane >= layout.colours) return;
         const uint8_t v = level(samples + x * bytesPerSample);
         if (layout.colours == 1) {
           pixel = framework::Rgb(v, v, v);

@@ -1,5 +1,7 @@
 #include "support/kit/tiff_test_file.h"
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <memory>
 
@@ -94,30 +96,75 @@ bool WriteTestTiff(const std::filesystem::path& path, const TiffLayout& layout,
   return TIFFWriteDirectory(tif.get());
 }
 
-std::string TinyTiff::Bytes() const {
+std::string TiffOfEntries(std::vector<TiffEntry> entries, const std::string& data) {
   std::string out = std::string("II*\0", 4);
-  const auto put = [&out](uint64_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out += static_cast<char>(value >> (8 * i));
+  const auto put = [](std::string& to, uint64_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) to += static_cast<char>(value >> (8 * i));
   };
-  put(8, 4);
-  constexpr int kEntries = 9;
-  const uint32_t dataAt = 8 + 2 + kEntries * 12 + 4;
-  put(kEntries, 2);
-  const auto entry = [&put](uint16_t tag, uint16_t type, uint32_t value) {
-    put(tag, 2), put(type, 2), put(1, 4), put(value, 4);
-  };
-  entry(TIFFTAG_IMAGEWIDTH, TIFF_LONG, width);
-  entry(TIFFTAG_IMAGELENGTH, TIFF_LONG, height);
-  entry(TIFFTAG_BITSPERSAMPLE, TIFF_SHORT, 8);
-  entry(TIFFTAG_COMPRESSION, TIFF_SHORT, compression);
-  entry(TIFFTAG_PHOTOMETRIC, TIFF_SHORT, PHOTOMETRIC_MINISBLACK);
-  entry(TIFFTAG_STRIPOFFSETS, TIFF_LONG, stripOffset ? stripOffset : dataAt);
-  entry(TIFFTAG_SAMPLESPERPIXEL, TIFF_SHORT, 1);
-  entry(TIFFTAG_ROWSPERSTRIP, TIFF_LONG, height);
-  entry(TIFFTAG_STRIPBYTECOUNTS, TIFF_LONG, stripBytes);
-  put(0, 4);
-  out.append(std::min<uint32_t>(stripBytes, 70), '\x55');
+  const uint32_t directory = kTiffDataOffset + static_cast<uint32_t>(data.size() + data.size() % 2);
+  put(out, directory, 4);
+  out += data;
+  out.resize(directory, '\0');
+  std::sort(entries.begin(), entries.end(),
+            [](const TiffEntry& a, const TiffEntry& b) { return a.tag < b.tag; });
+  put(out, entries.size(), 2);
+  std::string values;
+  const size_t valuesAt = directory + 2 + entries.size() * 12 + 4;
+  for (const TiffEntry& entry : entries) {
+    const int size = entry.type == TIFF_SHORT ? 2 : 4;
+    put(out, entry.tag, 2);
+    put(out, entry.type, 2);
+    put(out, entry.values.size(), 4);
+    std::string packed;
+    for (const uint32_t value : entry.values) put(packed, value, size);
+    if (packed.size() <= 4) {
+      packed.resize(4, '\0');
+      out += packed;
+    } else {
+      put(out, valuesAt + values.size(), 4);
+      values += packed;
+    }
+  }
+  put(out, 0, 4);
+  return out + values;
+}
+
+std::string Deflated(const std::string& raw) {
+  uLongf size = compressBound(raw.size());
+  std::string out(size, '\0');
+  if (compress2(reinterpret_cast<Bytef*>(out.data()), &size,
+                reinterpret_cast<const Bytef*>(raw.data()), raw.size(), 9) != Z_OK)
+    return {};
+  out.resize(size);
   return out;
+}
+
+std::string ZstdZeros(uint64_t bytes) {
+  constexpr uint64_t kBlock = 128 * 1024;
+  // Magic number; no content size, no checksum; a window of 128 KiB.
+  std::string out("\x28\xb5\x2f\xfd\x00\x38", 6);
+  do {
+    const uint64_t size = std::min(bytes, kBlock);
+    bytes -= size;
+    const uint32_t header = static_cast<uint32_t>(size << 3 | 1 << 1 | (bytes == 0 ? 1 : 0));
+    out += {static_cast<char>(header), static_cast<char>(header >> 8),
+            static_cast<char>(header >> 16), '\0'};
+  } while (bytes > 0);
+  return out;
+}
+
+std::string TinyTiff::Bytes() const {
+  return TiffOfEntries(
+      {{TIFFTAG_IMAGEWIDTH, TIFF_LONG, {width}},
+       {TIFFTAG_IMAGELENGTH, TIFF_LONG, {height}},
+       {TIFFTAG_BITSPERSAMPLE, TIFF_SHORT, {8}},
+       {TIFFTAG_COMPRESSION, TIFF_SHORT, {compression}},
+       {TIFFTAG_PHOTOMETRIC, TIFF_SHORT, {PHOTOMETRIC_MINISBLACK}},
+       {TIFFTAG_STRIPOFFSETS, TIFF_LONG, {stripOffset ? stripOffset : kTiffDataOffset}},
+       {TIFFTAG_SAMPLESPERPIXEL, TIFF_SHORT, {1}},
+       {TIFFTAG_ROWSPERSTRIP, TIFF_LONG, {height}},
+       {TIFFTAG_STRIPBYTECOUNTS, TIFF_LONG, {stripBytes}}},
+      std::string(std::min<uint32_t>(stripBytes, 70), '\x55'));
 }
 
 }  // namespace orvessa::test

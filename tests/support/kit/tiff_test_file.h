@@ -32,13 +32,35 @@ struct TiffLayout {
 bool WriteTestTiff(const std::filesystem::path& path, const TiffLayout& layout,
                    const std::vector<uint8_t>& samples);
 
+// One entry of a directory made byte by byte: SHORT or LONG values.
+struct TiffEntry {
+  uint16_t tag;
+  uint16_t type;
+  std::vector<uint32_t> values;
+};
+
+// Where TiffOfEntries puts its data: right after the header.
+inline constexpr uint32_t kTiffDataOffset = 8;
+
+// A little-endian TIFF made byte by byte, to declare what no writer would: `data` at
+// kTiffDataOffset, then one directory of the entries (in any order), then the values that do not
+// fit in their entries.
+std::string TiffOfEntries(std::vector<TiffEntry> entries, const std::string& data);
+
+// `raw` compressed by zlib at its best level, as a Deflate strip or tile holds it.
+std::string Deflated(const std::string& raw);
+
+// A Zstandard frame that decodes to `bytes` zeros, at the format's best ratio: one run block of
+// 4 bytes for each 128 KiB.
+std::string ZstdZeros(uint64_t bytes);
+
 // A grey 8-bit TIFF of one strip made byte by byte, to declare what no writer would: the
 // declared size, the strip's place and length and its compression all as a case needs.
 struct TinyTiff {
   uint32_t width = 65535;
   uint32_t height = 16384;
   uint16_t compression = COMPRESSION_NONE;
-  uint32_t stripOffset = 0;  // 0: right after the directory
+  uint32_t stripOffset = 0;  // 0: kTiffDataOffset
   uint32_t stripBytes = 70;  // all of them present, so the file is 192 bytes
 
   std::string Bytes() const;

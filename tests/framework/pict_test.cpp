@@ -321,6 +321,17 @@ TEST(PictReadTest, ShortRowsAreReadUnpackedWhenTheyAlsoParseAsPacked) {
   EXPECT_TRUE(SamePixels(PictureFromRows({{R, B}}), Read(file)));
 }
 
+// The same bytes under a table of two colours: read unpacked, the row names entries the table
+// does not hold, so the documented reading cannot be right, and the packed one is taken. Some
+// writers pack short rows of small palettes, whose packed and unpacked readings can end alike.
+TEST(PictReadTest, ShortRowsNamingColoursTheTableLacksAreReadPacked) {
+  const Rect line2{0, 0, 1, 2};
+  const std::string file =
+      PictV2(line2, Be16(0x98) + PixMapFields(2, line2, 0, 8, 1) + ColourTable({G, R}) +
+                        Place(line2, line2) + Bytes({2, 0xff, 0, 0xff}));
+  EXPECT_TRUE(SamePixels(PictureFromRows({{G, G}}), Read(file)));
+}
+
 // Rows of 16,256 bytes, which are counted in words, packed after a byte length: 127 runs of 128
 // whose first bytes read as a word length of 65,153 and whose data, read one byte late, keeps
 // making runs of two. The word reading is given up at its length, not after scanning that far

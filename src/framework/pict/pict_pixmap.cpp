@@ -56,17 +56,25 @@ std::span<const RowStorage> PossibleStorage(const PixMapLayout& layout, bool pac
   return layout.rowBytes > kLongestRowWithByteCount ? std::span(kWordFirst) : std::span(kByteFirst);
 }
 
-// Reads every row under one storage, handing each to takeRow; the position after the last row,
-// or nothing when a row is cut short or not whole.
-std::optional<ByteReader> ReadRowsAs(
-    RowStorage storage, ByteReader r, const PixMapLayout& layout,
-    const std::function<void(int y, const PixelRows& row)>& takeRow) {
+// Where one storage's reading of every row ends, and whether every pixel it made names a colour
+// the table holds.
+struct Reading {
+  ByteReader end;
+  bool indicesInTable = true;
+};
+
+// Reads every row under one storage, handing each to takeRow; nothing when a row is cut short
+// or not whole.
+std::optional<Reading> ReadRowsAs(RowStorage storage, ByteReader r, const PixMapLayout& layout,
+                                  const std::function<void(int y, const PixelRows& row)>& takeRow) {
   PixelRows rows(layout, storage);
+  bool indicesInTable = true;
   for (int y = 0; y < layout.bounds.Height(); ++y) {
     if (!rows.Next(r)) return std::nullopt;
+    indicesInTable = indicesInTable && rows.IndicesInTable();
     takeRow(y, rows);
   }
-  return r;
+  return Reading{r, indicesInTable};
 }
 
 }  // namespace
@@ -105,7 +113,10 @@ bool ReadColourTable(ByteReader& r, PixMapLayout& layout) {
     const uint8_t green = EightBits(r.U16BE());
     const uint8_t blue = EightBits(r.U16BE());
     const size_t index = (flags & kDeviceColourTable) ? size_t(i) : value;
-    if (index < layout.colours.size()) layout.colours[index] = Rgb(red, green, blue);
+    if (index < layout.colours.size()) {
+      layout.colours[index] = Rgb(red, green, blue);
+      layout.given.set(index);
+    }
   }
   return r.Ok();
 }
@@ -155,6 +166,18 @@ bool PixelRows::Next(ByteReader& r) {
   return true;
 }
 
+bool PixelRows::IndicesInTable() const {
+  if (form_ != PixelForm::kIndexed || layout_.given.none()) return true;
+  const int bits = layout_.pixelSize;
+  const size_t perByte = 8 / bits;
+  const size_t width = layout_.bounds.Width();
+  for (size_t i = 0; i < width; ++i) {
+    const int shift = 8 - bits * (int(i % perByte) + 1);
+    if (!layout_.given.test((row_[i / perByte] >> shift) & ((1u << bits) - 1))) return false;
+  }
+  return true;
+}
+
 uint32_t PixelRows::ColourAt(int x) const {
   const size_t i = static_cast<size_t>(x);
   switch (form_) {
@@ -187,23 +210,26 @@ uint32_t PixelRows::ColourAt(int x) const {
 bool ReadPixelRows(ByteReader& r, const PixMapLayout& layout, bool packed, int version,
                    const std::function<void(int y, const PixelRows& row)>& takeRow) {
   const auto storages = PossibleStorage(layout, packed);
+  const auto canBeRight = [version](const std::optional<Reading>& reading) {
+    return reading && reading->indicesInTable && DefinedOpcodeFollows(reading->end, version);
+  };
   const auto documented = ReadRowsAs(storages[0], r, layout, takeRow);
-  if (documented && DefinedOpcodeFollows(*documented, version)) {
-    r = *documented;
+  if (canBeRight(documented)) {
+    r = documented->end;
     return true;
   }
   for (const RowStorage other : storages.subspan(1)) {
-    const auto end = ReadRowsAs(other, r, layout, takeRow);
-    if (end && DefinedOpcodeFollows(*end, version)) {
-      r = *end;
+    const auto reading = ReadRowsAs(other, r, layout, takeRow);
+    if (canBeRight(reading)) {
+      r = reading->end;
       return true;
     }
   }
   if (!documented) return false;
-  // No reading is followed by a defined opcode: the documented rows are whole, so they stand,
-  // taken again over what another reading handed on.
+  // No other reading can be right either: the documented rows are whole, so they stand, taken
+  // again over what another reading handed on.
   if (storages.size() > 1) ReadRowsAs(storages[0], r, layout, takeRow);
-  r = *documented;
+  r = documented->end;
   return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -21,6 +22,7 @@ struct PixMapLayout {
   int pixelSize = 1;
   int cmpCount = 1;
   std::array<uint32_t, 256> colours{};  // for indexed pixels; entries not given are black
+  std::bitset<256> given;               // the entries the colour table gave
 };
 
 // Reads rowBytes, bounds and, for a PixMap, its fields; from rowBytes on when the caller has
@@ -45,6 +47,9 @@ class PixelRows {
   bool Next(ByteReader& r);
   // The colour of pixel x (0 = bounds.left) of the row taken last.
   uint32_t ColourAt(int x) const;
+  // False when an indexed pixel of the row taken last names an entry the colour table did not
+  // give: data no writer meant as this row.
+  bool IndicesInTable() const;
 
  private:
   enum class PixelForm { kBitMap, kIndexed, kDirect16, kPlanar, kWithoutPadByte, kInterleaved32 };
@@ -64,10 +69,11 @@ uint64_t RowBytesTakenOnThisThread();
 // Reads the pixel data of a pixmap, handing each row to takeRow (y, 0 = bounds.top). packed is
 // false for data that is never packed (BitsRect); version is the picture's, whose opcodes follow
 // the rows. The rows are read as the format documents their storage; another storage is tried
-// only where that reading cannot be right: a row is cut short or not whole, or what follows the
-// rows does not begin a defined opcode. Rows a failed reading handed on are handed on again.
-// Each reading's work is bounded by the rows it makes, so a second one costs no more than the
-// bytes the first would have made into rows. False when no reading makes every row whole.
+// only where that reading cannot be right: a row is cut short or not whole, a pixel names a
+// colour the table does not hold, or what follows the rows does not begin a defined opcode. Rows a
+// failed reading handed on are handed on again. Each reading's work is bounded by the rows it
+// makes, so a second one costs no more than the bytes the first would have made into rows. False
+// when no reading makes every row whole.
 bool ReadPixelRows(ByteReader& r, const PixMapLayout& layout, bool packed, int version,
                    const std::function<void(int y, const PixelRows& row)>& takeRow);
 

@@ -77,7 +77,6 @@ MainWindow::MainWindow() {
                  "TargetDirSelectBtn",
                  "StatusText",
                  "ConvertBatchBtn"});
-  progressPainting_ = new framework::PacedPainting({StatusBar(), StatusText()}, this);
   FollowShownSettings();
   ShowMenuBar();
 }

@@ -2,15 +2,14 @@
 #include "app/quit.h"
 #include "dialogs/error_reporter.h"
 #include "framework/background_task.h"
-#include "framework/keyboard.h"
 #include "framework/message_box.h"
 
 namespace orvessa::app {
 
-// The bar and the line change with every file; only they are painted, and no more often than
-// the screen can show it, so that a batch of small files is not held up by its own display.
+// Only the bar and the line change, so only they are painted, at the yield's next turn of the
+// event loop rather than here: a batch of small files is not held up by its own display, and a
+// slow file that follows shows the steps before it.
 void MainWindow::StepProgress(int itemCount) {
-  progressPainting_->BeforeChange();
   StatusBar()->setValue(StatusBar()->value() + 1);
   StatusText()->setText(
       QString("%1 of %2 (hit esc to stop)").arg(StatusBar()->value()).arg(itemCount));
@@ -22,7 +21,7 @@ void MainWindow::YieldToEventLoop() {
 
 // A quit asked for during the run stops the walk as a held Escape does, level after level.
 bool MainWindow::EscapeHeld() const {
-  return framework::Keyboard::AsyncKeyDown(framework::kEscapeKeyCode) || QuitRequested();
+  return escapePoll_.Pressed() || QuitRequested();
 }
 
 void MainWindow::ShowMessage(const std::string& text) {

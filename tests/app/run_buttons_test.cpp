@@ -1,17 +1,20 @@
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMap>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 #include "app/quit.h"
 #include "dialogs/text_result_window.h"
+#include "framework/background_task.h"
 #include "support/app/main_window_test_support.h"
 #include "support/modal.h"
 #include "support/temp_folder.h"
@@ -264,32 +267,90 @@ TEST_F(RunButtonsTest, EscapeInTheMiddleOfManyTinyFilesStopsTheWalk) {
   EXPECT_LT(pressedAt, kFiles / 2);
 }
 
-void SendEscape(QWidget& to, QEvent::Type type, bool autoRepeat) {
+// `stamp`: the window system's time of the event in milliseconds, 0 for none.
+void SendEscape(QWidget& to, QEvent::Type type, bool autoRepeat, ulong stamp = 0) {
   QKeyEvent event(type, Qt::Key_Escape, Qt::NoModifier, QString(), autoRepeat);
+  event.setTimestamp(stamp);
   QApplication::sendEvent(to.focusWidget() != nullptr ? to.focusWidget() : &to, &event);
 }
 
 // The status line asks the user to hold Escape; the key's repeats must not take the outcome
-// away before it is seen.
+// away before it is seen, whether Qt marks them or they come as the X server sends them, a
+// release and a press stamped alike.
 TEST_F(RunDuringItsYieldsTest, HoldingEscapeStopsTheRunAndTheClosingMessageStays) {
   MainWindow& window = Window();
-  DuringTheRun([&] { SendEscape(window, QEvent::KeyPress, false); });
-  QString message;
-  bool stayedThroughRepeats = false;
-  test::AnswerNextModal([&](QWidget& modal) {
-    for (int repeat = 0; repeat < 5; ++repeat) {
-      SendEscape(modal, QEvent::KeyRelease, true);
-      SendEscape(modal, QEvent::KeyPress, true);
-    }
-    stayedThroughRepeats = modal.isVisible();
-    message = MessageText(modal);
-    SendEscape(modal, QEvent::KeyRelease, false);
-    test::PressKey(modal, Qt::Key_Escape);
-  });
-  Click(window.ConvertBatchBtn());
-  EXPECT_TRUE(stayedThroughRepeats);
-  EXPECT_EQ(message, "Conversion done successfull.");
-  EXPECT_EQ(window.StatusText()->text(), "0 of 5");
+  for (const bool marked : {true, false}) {
+    SCOPED_TRACE(marked ? "marked repeats" : "stamped pairs");
+    DuringTheRun([&] { SendEscape(window, QEvent::KeyPress, false, 1000); });
+    QString message;
+    bool stayedThroughRepeats = false;
+    test::AnswerNextModal([&](QWidget& modal) {
+      for (ulong repeat = 0; repeat < 5; ++repeat) {
+        SendEscape(modal, QEvent::KeyRelease, marked, 1660 + 40 * repeat);
+        SendEscape(modal, QEvent::KeyPress, marked, 1660 + 40 * repeat);
+      }
+      stayedThroughRepeats = modal.isVisible();
+      message = MessageText(modal);
+      SendEscape(modal, QEvent::KeyRelease, false);
+      test::PressKey(modal, Qt::Key_Escape);
+    });
+    Click(window.ConvertBatchBtn());
+    EXPECT_TRUE(stayedThroughRepeats);
+    EXPECT_EQ(message, "Conversion done successfull.");
+    EXPECT_EQ(window.StatusText()->text(), "0 of 5");
+  }
+}
+
+// A press let go before the parent folder's next check ends only the folder in progress, even
+// when its release is still waiting for the event loop at that check, or came in the same turn
+// of the loop as the press. A press made before the walk began is not seen by it.
+TEST_F(RunButtonsTest, AShortPressEndsOnlyTheFolderInProgress) {
+  MainWindow& window = Window();
+  temp_.WriteFile("in/a", "x");
+  for (int i = 1; i <= 6; ++i) temp_.WriteFile("in/b/" + std::to_string(i), "x");
+  temp_.WriteFile("in/c", "x");
+  fs::create_directories(temp_ / "out");
+  ChooseFolders(temp_ / "in", temp_ / "out");
+  const auto postRelease = [&] {
+    QWidget* to = window.focusWidget() != nullptr ? window.focusWidget() : &window;
+    QCoreApplication::postEvent(to, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Escape, {}));
+  };
+  const struct {
+    const char* what;
+    bool pressSent;  // else posted with its release: both come in one turn of the event loop
+    bool beforeTheRun;
+    const char* line;
+  } rows[] = {
+      {"held at the subfolder's check, let go before its parent's", true, false,
+       "3 of 8 (hit esc to stop)"},
+      {"pressed and let go within one step", false, false, "3 of 8 (hit esc to stop)"},
+      {"pressed and let go before the run", true, true, "8 of 8 (hit esc to stop)"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    const auto press = [&] {
+      if (row.pressSent) {
+        SendEscape(window, QEvent::KeyPress, false);
+      } else {
+        QCoreApplication::postEvent(&window, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, {}));
+        // The rest of this little walk takes less than the yield's pause: the yield after this
+        // step turns the event loop, as it does after a step that took longer.
+        framework::ResetBackgroundTaskPacing();
+      }
+      postRelease();
+    };
+    if (row.beforeTheRun) press();
+    // The first file of the subfolder: a, then b/1.
+    const QMetaObject::Connection connection =
+        QObject::connect(window.StatusBar(), &QProgressBar::valueChanged, &window, [&](int value) {
+          if (value == 2 && !row.beforeTheRun) press();
+        });
+    MessageRecorder messages;
+    Click(window.ConvertBatchBtn());
+    QObject::disconnect(connection);
+    EXPECT_EQ(messages.Texts(), QStringList{"Conversion done successfull."});
+    EXPECT_EQ(window.StatusText()->text(), row.line);
+  }
 }
 
 // Escape that cancels a chooser opened during the run is the chooser's, not a stop.
@@ -323,9 +384,8 @@ class PaintCounter : public QObject {
   }
 };
 
-// The bar and the line follow every file, but only they are painted, and no more often than
-// the screen shows frames.
-TEST_F(RunButtonsTest, ABatchPaintsOnlyItsProgressAndAtMostOncePerFrame) {
+// The bar and the line follow every file, and only they are painted.
+TEST_F(RunButtonsTest, ABatchPaintsOnlyItsProgress) {
   MainWindow& window = Window();
   constexpr int kFiles = 60;
   ChooseManyTinyFiles(kFiles);
@@ -340,10 +400,7 @@ TEST_F(RunButtonsTest, ABatchPaintsOnlyItsProgressAndAtMostOncePerFrame) {
   QObject::connect(window.StatusBar(), &QProgressBar::valueChanged,
                    [&](int value) { values << value; });
   MessageRecorder messages;
-  QElapsedTimer clock;
-  clock.start();
   Click(window.ConvertBatchBtn());
-  const double frames = clock.elapsed() * window.screen()->refreshRate() / 1000;
 
   QList<int> expected;
   for (int i = 1; i <= kFiles; ++i) expected << i;
@@ -351,8 +408,77 @@ TEST_F(RunButtonsTest, ABatchPaintsOnlyItsProgressAndAtMostOncePerFrame) {
   EXPECT_EQ(window.StatusText()->text(), QString("%1 of %1 (hit esc to stop)").arg(kFiles));
   EXPECT_EQ(quit.paints, 0);
   EXPECT_EQ(format.paints, 0);
-  EXPECT_LE(bar.paints, frames + 2);
-  EXPECT_LE(line.paints, frames + 2);
+  EXPECT_GT(bar.paints, 0);
+  EXPECT_GT(line.paints, 0);
+}
+
+// What the screen shows of the bar and the line: the window's backing store, where a painting
+// that was skipped or covered only a strip stays visible, unlike a fresh rendering.
+QImage OnScreen(QWidget& window, const QRect& place) {
+  return window.screen()
+      ->grabWindow(window.winId(), place.x(), place.y(), place.width(), place.height())
+      .toImage()
+      .convertToFormat(QImage::Format_RGB32);
+}
+
+// The pixels in which the screen differs from a fresh painting of the window as it stands. The
+// bar's gradient may come out a level apart between a painting of the whole window and one of
+// the bar alone; an empty groove and the fill differ by a hundred levels and more.
+int DiffersFromAFreshPainting(QWidget& window, const QRect& place) {
+  const QImage shown = OnScreen(window, place);
+  const QImage fresh = window.grab(place).toImage().convertToFormat(QImage::Format_RGB32);
+  if (shown.size() != fresh.size()) return place.width() * place.height();
+  const auto apart = [](QRgb a, QRgb b) {
+    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                     std::abs(qBlue(a) - qBlue(b))}) > 8;
+  };
+  int differing = 0;
+  for (int y = 0; y < shown.height(); ++y) {
+    for (int x = 0; x < shown.width(); ++x)
+      differing += apart(shown.pixel(x, y), fresh.pixel(x, y));
+  }
+  return differing;
+}
+
+// At every moment of a run the screen shows the bar, filled to its value, and the line, at most
+// the steps of a moment behind: during a run of quick files, during a slow file that follows
+// them, and once the run has ended. Each check is made as a file steps the bar, before the line
+// follows: the screen then still shows what it showed while that file was converted.
+TEST_F(RunButtonsTest, TheScreenShowsEachStepOfTheRunWhole) {
+  MainWindow& window = Window();
+  constexpr int kQuick = 200;
+  for (int i = 0; i < kQuick; ++i) temp_.WriteFile("in/f" + std::to_string(1000 + i), "x");
+  fs::create_directories(temp_ / "out");
+  QImage slow(2400, 2400, QImage::Format_RGB32);
+  slow.fill(QColor(20, 90, 160));
+  ASSERT_TRUE(slow.save(QString::fromStdString((temp_ / "in/z.jpg").string()), "JPG"));
+  ChooseFolders(temp_ / "in", temp_ / "out");
+  window.TabPanel1()->SetValue(1);
+  test::WaitUntil([] { return false; }, 50ms);
+
+  const QRect progress = window.StatusBar()->geometry().united(window.StatusText()->geometry());
+  const QRect place(window.StatusBar()->parentWidget()->mapTo(&window, progress.topLeft()),
+                    progress.size());
+  // The bar one step ahead of the screen differs in the columns of that step and of the rounded
+  // end of its fill.
+  const int oneStep = 6 * window.StatusBar()->height();
+  const QList<int> checked = {50, 100, 150, kQuick + 1};
+  QMap<int, int> differing;
+  QObject::connect(window.StatusBar(), &QProgressBar::valueChanged, &window, [&](int value) {
+    // The yield after the step before a check turns the event loop, as it does after a step
+    // that took longer than a moment.
+    if (checked.contains(value + 1)) framework::ResetBackgroundTaskPacing();
+    if (checked.contains(value)) differing[value] = DiffersFromAFreshPainting(window, place);
+  });
+  MessageRecorder messages;
+  Click(window.ConvertBatchBtn());
+  ASSERT_EQ(window.StatusText()->text(), "201 of 201 (hit esc to stop)");
+  for (int value : checked) {
+    EXPECT_LE(differing.value(value, -1), oneStep) << "at the step of file " << value;
+    EXPECT_GE(differing.value(value, -1), 0) << "at the step of file " << value;
+  }
+  test::WaitUntil([] { return false; }, 50ms);
+  EXPECT_EQ(DiffersFromAFreshPainting(window, place), 0) << "after the run";
 }
 
 // The quit of an event loop outlives it; a run of the application's own loop clears it, so the

@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev libgl-dev
   libjpeg62-turbo-dev libpng-dev libtiff-dev zlib1g-dev libdeflate-dev
   libgtest-dev
-  imagemagick xvfb xauth xdotool desktop-file-utils
+  imagemagick xvfb xauth xdotool desktop-file-utils openbox x11-utils x11-xserver-utils
 )
 [[ "${ORVESSA_WITH_FUZZ:-1}" == 1 ]] && packages+=(clang libclang-rt-14-dev)
 [[ "${ORVESSA_WITH_BENCH:-0}" == 1 ]] && packages+=(libvips-tools time libjpeg-turbo-progs x11-utils)

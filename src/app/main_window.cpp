@@ -77,6 +77,7 @@ MainWindow::MainWindow() {
                  "TargetDirSelectBtn",
                  "StatusText",
                  "ConvertBatchBtn"});
+  progressDisplay_.emplace(std::initializer_list<QWidget*>{StatusBar(), StatusText()});
   FollowShownSettings();
   ShowMenuBar();
 }

@@ -6,12 +6,14 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <optional>
 #include <string>
 
 #include "engine/conversion_engine.h"
 #include "engine/engine_host.h"
 #include "framework/escape_poll.h"
 #include "framework/folder_item.h"
+#include "framework/window/frame_paced_display.h"
 #include "framework/window/tab_panel.h"
 #include "framework/window/window.h"
 
@@ -127,6 +129,7 @@ class MainWindow : public framework::Window, public engine::EngineHost {
   // The walk's question before each entry; made anew for each walk, so a press made before it
   // (during the count) is not seen.
   mutable framework::EscapePoll escapePoll_;
+  std::optional<framework::FramePacedDisplay> progressDisplay_;
 };
 
 }  // namespace orvessa::app

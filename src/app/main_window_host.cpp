@@ -6,13 +6,17 @@
 
 namespace orvessa::app {
 
-// Only the bar and the line change, so only they are painted, at the yield's next turn of the
-// event loop rather than here: a batch of small files is not held up by its own display, and a
-// slow file that follows shows the steps before it.
+// Only the bar and the line change, and they are painted here, at most once a frame: a batch of
+// small files is not held up by its own display, and a slow file that follows shows the steps
+// before it. The first and the last step are always painted.
 void MainWindow::StepProgress(int itemCount) {
-  StatusBar()->setValue(StatusBar()->value() + 1);
-  StatusText()->setText(
-      QString("%1 of %2 (hit esc to stop)").arg(StatusBar()->value()).arg(itemCount));
+  const int value = StatusBar()->value() + 1;
+  progressDisplay_->Change(
+      [&] {
+        StatusBar()->setValue(value);
+        StatusText()->setText(QString("%1 of %2 (hit esc to stop)").arg(value).arg(itemCount));
+      },
+      value == 1 || value >= itemCount);
 }
 
 void MainWindow::YieldToEventLoop() {

@@ -17,8 +17,8 @@ class EngineHost {
   virtual ConversionSettings CurrentSettings() const = 0;
 
   // The file step of the batch progress display: the bar advances by one, the status line
-  // reads "<value> of <total> (hit esc to stop)", and the window shows both by the next turn of
-  // its event loop.
+  // reads "<value> of <total> (hit esc to stop)", and the window shows both at once, or within a
+  // frame of the step before it shown.
   virtual void StepProgress(int itemCount) = 0;
 
   // The walk's and the count's yield per folder entry: the event loop gets its turn. The window

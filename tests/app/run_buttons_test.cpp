@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QImage>
@@ -384,10 +385,11 @@ class PaintCounter : public QObject {
   }
 };
 
-// The bar and the line follow every file, and only they are painted.
-TEST_F(RunButtonsTest, ABatchPaintsOnlyItsProgress) {
+// The bar and the line follow every file, but only they are painted, and no more often than the
+// screen shows frames: besides one painting a frame, the run's start, its first and its last step.
+TEST_F(RunButtonsTest, ABatchPaintsOnlyItsProgressAndAtMostOncePerFrame) {
   MainWindow& window = Window();
-  constexpr int kFiles = 60;
+  constexpr int kFiles = 400;
   ChooseManyTinyFiles(kFiles);
   window.TabPanel1()->SetValue(1);
   test::WaitUntil([] { return false; }, 50ms);
@@ -400,7 +402,10 @@ TEST_F(RunButtonsTest, ABatchPaintsOnlyItsProgress) {
   QObject::connect(window.StatusBar(), &QProgressBar::valueChanged,
                    [&](int value) { values << value; });
   MessageRecorder messages;
+  QElapsedTimer clock;
+  clock.start();
   Click(window.ConvertBatchBtn());
+  const double frames = clock.elapsed() * window.screen()->refreshRate() / 1000;
 
   QList<int> expected;
   for (int i = 1; i <= kFiles; ++i) expected << i;
@@ -408,8 +413,10 @@ TEST_F(RunButtonsTest, ABatchPaintsOnlyItsProgress) {
   EXPECT_EQ(window.StatusText()->text(), QString("%1 of %1 (hit esc to stop)").arg(kFiles));
   EXPECT_EQ(quit.paints, 0);
   EXPECT_EQ(format.paints, 0);
-  EXPECT_GT(bar.paints, 0);
-  EXPECT_GT(line.paints, 0);
+  EXPECT_GE(bar.paints, 2) << "the first and the last step";
+  EXPECT_GE(line.paints, 2) << "the first and the last step";
+  EXPECT_LE(bar.paints, frames + 3) << "in " << frames << " frames";
+  EXPECT_LE(line.paints, frames + 3) << "in " << frames << " frames";
 }
 
 // What the screen shows of the bar and the line: the window's backing store, where a painting
@@ -421,13 +428,16 @@ QImage OnScreen(QWidget& window, const QRect& place) {
       .convertToFormat(QImage::Format_RGB32);
 }
 
-// The pixels in which the screen differs from a fresh painting of the window as it stands. The
-// bar's gradient may come out a level apart between a painting of the whole window and one of
-// the bar alone; an empty groove and the fill differ by a hundred levels and more.
-int DiffersFromAFreshPainting(QWidget& window, const QRect& place) {
-  const QImage shown = OnScreen(window, place);
-  const QImage fresh = window.grab(place).toImage().convertToFormat(QImage::Format_RGB32);
-  if (shown.size() != fresh.size()) return place.width() * place.height();
+// A fresh painting of the window as it stands.
+QImage Fresh(QWidget& window, const QRect& place) {
+  return window.grab(place).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The pixels in which two pictures differ. The bar's gradient may come out a level apart between
+// a painting of the whole window and one of the bar alone; an empty groove and the fill differ
+// by a hundred levels and more.
+int Differing(const QImage& shown, const QImage& fresh) {
+  if (shown.size() != fresh.size()) return shown.width() * shown.height();
   const auto apart = [](QRgb a, QRgb b) {
     return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
                      std::abs(qBlue(a) - qBlue(b))}) > 8;
@@ -441,9 +451,11 @@ int DiffersFromAFreshPainting(QWidget& window, const QRect& place) {
 }
 
 // At every moment of a run the screen shows the bar, filled to its value, and the line, at most
-// the steps of a moment behind: during a run of quick files, during a slow file that follows
-// them, and once the run has ended. Each check is made as a file steps the bar, before the line
-// follows: the screen then still shows what it showed while that file was converted.
+// a frame of steps behind: during a run of quick files, during a slow file that follows them,
+// and once the run has ended. The step before each check comes a frame after the last painting,
+// as a step after a frame of work does; the window as it stands after that step is painted
+// afresh at the yield that follows. The check is made as the next file steps the bar: the screen
+// then still shows what it showed while that file was converted, and must show that painting.
 TEST_F(RunButtonsTest, TheScreenShowsEachStepOfTheRunWhole) {
   MainWindow& window = Window();
   constexpr int kQuick = 200;
@@ -459,26 +471,27 @@ TEST_F(RunButtonsTest, TheScreenShowsEachStepOfTheRunWhole) {
   const QRect progress = window.StatusBar()->geometry().united(window.StatusText()->geometry());
   const QRect place(window.StatusBar()->parentWidget()->mapTo(&window, progress.topLeft()),
                     progress.size());
-  // The bar one step ahead of the screen differs in the columns of that step and of the rounded
-  // end of its fill.
-  const int oneStep = 6 * window.StatusBar()->height();
   const QList<int> checked = {50, 100, 150, kQuick + 1};
+  QMap<int, QImage> fresh;
   QMap<int, int> differing;
   QObject::connect(window.StatusBar(), &QProgressBar::valueChanged, &window, [&](int value) {
-    // The yield after the step before a check turns the event loop, as it does after a step
-    // that took longer than a moment.
-    if (checked.contains(value + 1)) framework::ResetBackgroundTaskPacing();
-    if (checked.contains(value)) differing[value] = DiffersFromAFreshPainting(window, place);
+    if (checked.contains(value + 1)) {
+      QTest::qSleep(1000 / window.screen()->refreshRate() + 2);
+      framework::ResetBackgroundTaskPacing();
+      QTimer::singleShot(0, &window, [&, value] { fresh[value + 1] = Fresh(window, place); });
+    }
+    if (checked.contains(value))
+      differing[value] = Differing(OnScreen(window, place), fresh[value]);
   });
   MessageRecorder messages;
   Click(window.ConvertBatchBtn());
   ASSERT_EQ(window.StatusText()->text(), "201 of 201 (hit esc to stop)");
   for (int value : checked) {
-    EXPECT_LE(differing.value(value, -1), oneStep) << "at the step of file " << value;
-    EXPECT_GE(differing.value(value, -1), 0) << "at the step of file " << value;
+    ASSERT_FALSE(fresh[value].isNull()) << "no yield before the step of file " << value;
+    EXPECT_EQ(differing.value(value, -1), 0) << "at the step of file " << value;
   }
   test::WaitUntil([] { return false; }, 50ms);
-  EXPECT_EQ(DiffersFromAFreshPainting(window, place), 0) << "after the run";
+  EXPECT_EQ(Differing(OnScreen(window, place), Fresh(window, place)), 0) << "after the run";
 }
 
 // The quit of an event loop outlives it; a run of the application's own loop clears it, so the

@@ -494,6 +494,34 @@ TEST_F(RunButtonsTest, TheScreenShowsEachStepOfTheRunWhole) {
   EXPECT_EQ(Differing(OnScreen(window, place), Fresh(window, place)), 0) << "after the run";
 }
 
+// A run stopped within a frame of its last painting shows where it stopped by the time its
+// closing message opens.
+TEST_F(RunButtonsTest, AStoppedRunShowsWhereItStoppedWhenItsMessageOpens) {
+  MainWindow& window = Window();
+  ChooseManyTinyFiles(300);
+  window.TabPanel1()->SetValue(1);
+  test::WaitUntil([] { return false; }, 50ms);
+  const QRect progress = window.StatusBar()->geometry().united(window.StatusText()->geometry());
+  const QRect place(window.StatusBar()->parentWidget()->mapTo(&window, progress.topLeft()),
+                    progress.size());
+  QObject::connect(window.StatusBar(), &QProgressBar::valueChanged, &window, [&](int value) {
+    // Step 99 is painted; step 100 follows within the frame, and Escape is down from then on.
+    if (value == 99) QTest::qSleep(1000 / window.screen()->refreshRate() + 2);
+    if (value == 100) SendEscape(window, QEvent::KeyPress, false);
+  });
+  QString line;
+  int differing = -1;
+  test::AnswerNextModal([&](QWidget& modal) {
+    line = window.StatusText()->text();
+    differing = Differing(OnScreen(window, place), Fresh(window, place));
+    SendEscape(modal, QEvent::KeyRelease, false);
+    test::PressKey(modal, Qt::Key_Escape);
+  });
+  Click(window.ConvertBatchBtn());
+  EXPECT_EQ(line, "100 of 300 (hit esc to stop)");
+  EXPECT_EQ(differing, 0);
+}
+
 // The quit of an event loop outlives it; a run of the application's own loop clears it, so the
 // tests that follow can show modal windows again.
 void ClearQuit() {

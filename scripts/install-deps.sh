@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev libgl-dev
   libjpeg62-turbo-dev libpng-dev libtiff-dev zlib1g-dev libdeflate-dev
   libgtest-dev libxcb1-dev
-  imagemagick xvfb xauth xdotool openbox x11-utils desktop-file-utils
+  imagemagick xvfb xauth xdotool openbox x11-utils x11-xserver-utils desktop-file-utils
   # The other programs whose pictures the interop tests read.
   graphicsmagick netpbm python3-pil libvips-tools libtiff-tools libjpeg-turbo-progs
 )

@@ -78,7 +78,7 @@ MainWindow::MainWindow() {
                  "TargetDirSelectBtn",
                  "StatusText",
                  "ConvertBatchBtn"});
-  progressPainting_ = new framework::PacedPainting({StatusBar(), StatusText()}, this);
+  progressDisplay_.emplace(std::initializer_list<QWidget*>{StatusBar(), StatusText()});
   FollowShownSettings();
   ShowMenuBar();
   // The program's dialogs, message boxes and choosers belong to this window.

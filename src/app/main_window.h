@@ -6,12 +6,14 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <optional>
 #include <string>
 
 #include "engine/conversion_engine.h"
 #include "engine/engine_host.h"
+#include "framework/escape_poll.h"
 #include "framework/folder_item.h"
-#include "framework/window/paced_painting.h"
+#include "framework/window/frame_paced_display.h"
 #include "framework/window/tab_panel.h"
 #include "framework/window/window.h"
 
@@ -124,7 +126,10 @@ class MainWindow : public framework::Window, public engine::EngineHost {
   // (Quality apart: it is a plain member).
   engine::ConversionSettings shownSettings_;
   int menuBarHeight_ = 0;
-  framework::PacedPainting* progressPainting_ = nullptr;
+  // The walk's question before each entry; made anew for each walk, so a press made before it
+  // (during the count) is not seen.
+  mutable framework::EscapePoll escapePoll_;
+  std::optional<framework::FramePacedDisplay> progressDisplay_;
 };
 
 }  // namespace orvessa::app

@@ -22,7 +22,10 @@ void MainWindow::ConvertBatchBtn_Action(QPushButton*) {
   engine_.p_CountItems(source);
   StatusBar()->setMaximum(engine_.ItemCount);
   StatusText()->setText(QString("%1 of %2").arg(StatusBar()->value()).arg(engine_.ItemCount));
+  escapePoll_ = framework::EscapePoll();
   engine_.p_Convert(source, target, true);
+  // A run that was stopped shows where it stopped before its closing message opens.
+  progressDisplay_->Show();
   if (QuitRequested()) return;
   p_ShowOutcome();
 }

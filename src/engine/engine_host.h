@@ -17,8 +17,8 @@ class EngineHost {
   virtual ConversionSettings CurrentSettings() const = 0;
 
   // The file step of the batch progress display: the bar advances by one, the status line
-  // reads "<value> of <total> (hit esc to stop)", and the window shows both as soon as the
-  // screen can.
+  // reads "<value> of <total> (hit esc to stop)", and the window shows both at once, or within a
+  // frame of the step before it shown.
   virtual void StepProgress(int itemCount) = 0;
 
   // The walk's and the count's yield per folder entry: the event loop gets its turn. The window
@@ -26,7 +26,8 @@ class EngineHost {
   // that the call returns.
   virtual void YieldToEventLoop() = 0;
 
-  // Whether Escape is held down at this moment.
+  // Whether Escape is held down at this moment. The window also answers yes, once, for a press
+  // that began and ended since its last answer, which a step would otherwise hide.
   virtual bool EscapeHeld() const = 0;
 
   // A plain modal message box with the given text ("application error in ...").

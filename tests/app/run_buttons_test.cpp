@@ -4,14 +4,18 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMap>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 #include "app/quit.h"
 #include "dialogs/text_result_window.h"
+#include "framework/background_task.h"
 #include "support/app/main_window_test_support.h"
 #include "support/modal.h"
 #include "support/temp_folder.h"
@@ -264,32 +268,90 @@ TEST_F(RunButtonsTest, EscapeInTheMiddleOfManyTinyFilesStopsTheWalk) {
   EXPECT_LT(pressedAt, kFiles / 2);
 }
 
-void SendEscape(QWidget& to, QEvent::Type type, bool autoRepeat) {
+// `stamp`: the window system's time of the event in milliseconds, 0 for none.
+void SendEscape(QWidget& to, QEvent::Type type, bool autoRepeat, ulong stamp = 0) {
   QKeyEvent event(type, Qt::Key_Escape, Qt::NoModifier, QString(), autoRepeat);
+  event.setTimestamp(stamp);
   QApplication::sendEvent(to.focusWidget() != nullptr ? to.focusWidget() : &to, &event);
 }
 
 // The status line asks the user to hold Escape; the key's repeats must not take the outcome
-// away before it is seen.
+// away before it is seen, whether Qt marks them or they come as the X server sends them, a
+// release and a press stamped alike.
 TEST_F(RunDuringItsYieldsTest, HoldingEscapeStopsTheRunAndTheClosingMessageStays) {
   MainWindow& window = Window();
-  DuringTheRun([&] { SendEscape(window, QEvent::KeyPress, false); });
-  QString message;
-  bool stayedThroughRepeats = false;
-  test::AnswerNextModal([&](QWidget& modal) {
-    for (int repeat = 0; repeat < 5; ++repeat) {
-      SendEscape(modal, QEvent::KeyRelease, true);
-      SendEscape(modal, QEvent::KeyPress, true);
-    }
-    stayedThroughRepeats = modal.isVisible();
-    message = MessageText(modal);
-    SendEscape(modal, QEvent::KeyRelease, false);
-    test::PressKey(modal, Qt::Key_Escape);
-  });
-  Click(window.ConvertBatchBtn());
-  EXPECT_TRUE(stayedThroughRepeats);
-  EXPECT_EQ(message, "Conversion done successfull.");
-  EXPECT_EQ(window.StatusText()->text(), "0 of 5");
+  for (const bool marked : {true, false}) {
+    SCOPED_TRACE(marked ? "marked repeats" : "stamped pairs");
+    DuringTheRun([&] { SendEscape(window, QEvent::KeyPress, false, 1000); });
+    QString message;
+    bool stayedThroughRepeats = false;
+    test::AnswerNextModal([&](QWidget& modal) {
+      for (ulong repeat = 0; repeat < 5; ++repeat) {
+        SendEscape(modal, QEvent::KeyRelease, marked, 1660 + 40 * repeat);
+        SendEscape(modal, QEvent::KeyPress, marked, 1660 + 40 * repeat);
+      }
+      stayedThroughRepeats = modal.isVisible();
+      message = MessageText(modal);
+      SendEscape(modal, QEvent::KeyRelease, false);
+      test::PressKey(modal, Qt::Key_Escape);
+    });
+    Click(window.ConvertBatchBtn());
+    EXPECT_TRUE(stayedThroughRepeats);
+    EXPECT_EQ(message, "Conversion done successfull.");
+    EXPECT_EQ(window.StatusText()->text(), "0 of 5");
+  }
+}
+
+// A press let go before the parent folder's next check ends only the folder in progress, even
+// when its release is still waiting for the event loop at that check, or came in the same turn
+// of the loop as the press. A press made before the walk began is not seen by it.
+TEST_F(RunButtonsTest, AShortPressEndsOnlyTheFolderInProgress) {
+  MainWindow& window = Window();
+  temp_.WriteFile("in/a", "x");
+  for (int i = 1; i <= 6; ++i) temp_.WriteFile("in/b/" + std::to_string(i), "x");
+  temp_.WriteFile("in/c", "x");
+  fs::create_directories(temp_ / "out");
+  ChooseFolders(temp_ / "in", temp_ / "out");
+  const auto postRelease = [&] {
+    QWidget* to = window.focusWidget() != nullptr ? window.focusWidget() : &window;
+    QCoreApplication::postEvent(to, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Escape, {}));
+  };
+  const struct {
+    const char* what;
+    bool pressSent;  // else posted with its release: both come in one turn of the event loop
+    bool beforeTheRun;
+    const char* line;
+  } rows[] = {
+      {"held at the subfolder's check, let go before its parent's", true, false,
+       "3 of 8 (hit esc to stop)"},
+      {"pressed and let go within one step", false, false, "3 of 8 (hit esc to stop)"},
+      {"pressed and let go before the run", true, true, "8 of 8 (hit esc to stop)"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    const auto press = [&] {
+      if (row.pressSent) {
+        SendEscape(window, QEvent::KeyPress, false);
+      } else {
+        QCoreApplication::postEvent(&window, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, {}));
+        // The rest of this little walk takes less than the yield's pause: the yield after this
+        // step turns the event loop, as it does after a step that took longer.
+        framework::ResetBackgroundTaskPacing();
+      }
+      postRelease();
+    };
+    if (row.beforeTheRun) press();
+    // The first file of the subfolder: a, then b/1.
+    const QMetaObject::Connection connection =
+        QObject::connect(window.StatusBar(), &QProgressBar::valueChanged, &window, [&](int value) {
+          if (value == 2 && !row.beforeTheRun) press();
+        });
+    MessageRecorder messages;
+    Click(window.ConvertBatchBtn());
+    QObject::disconnect(connection);
+    EXPECT_EQ(messages.Texts(), QStringList{"Conversion done successfull."});
+    EXPECT_EQ(window.StatusText()->text(), row.line);
+  }
 }
 
 // Escape that cancels a chooser opened during the run is the chooser's, not a stop.
@@ -323,11 +385,11 @@ class PaintCounter : public QObject {
   }
 };
 
-// The bar and the line follow every file, but only they are painted, and no more often than
-// the screen shows frames.
+// The bar and the line follow every file, but only they are painted, and no more often than the
+// screen shows frames: besides one painting a frame, the run's start, its first and its last step.
 TEST_F(RunButtonsTest, ABatchPaintsOnlyItsProgressAndAtMostOncePerFrame) {
   MainWindow& window = Window();
-  constexpr int kFiles = 60;
+  constexpr int kFiles = 400;
   ChooseManyTinyFiles(kFiles);
   window.TabPanel1()->SetValue(1);
   test::WaitUntil([] { return false; }, 50ms);
@@ -351,8 +413,113 @@ TEST_F(RunButtonsTest, ABatchPaintsOnlyItsProgressAndAtMostOncePerFrame) {
   EXPECT_EQ(window.StatusText()->text(), QString("%1 of %1 (hit esc to stop)").arg(kFiles));
   EXPECT_EQ(quit.paints, 0);
   EXPECT_EQ(format.paints, 0);
-  EXPECT_LE(bar.paints, frames + 2);
-  EXPECT_LE(line.paints, frames + 2);
+  EXPECT_GE(bar.paints, 2) << "the first and the last step";
+  EXPECT_GE(line.paints, 2) << "the first and the last step";
+  EXPECT_LE(bar.paints, frames + 3) << "in " << frames << " frames";
+  EXPECT_LE(line.paints, frames + 3) << "in " << frames << " frames";
+}
+
+// What the screen shows of the bar and the line: the window's backing store, where a painting
+// that was skipped or covered only a strip stays visible, unlike a fresh rendering.
+QImage OnScreen(QWidget& window, const QRect& place) {
+  return window.screen()
+      ->grabWindow(window.winId(), place.x(), place.y(), place.width(), place.height())
+      .toImage()
+      .convertToFormat(QImage::Format_RGB32);
+}
+
+// A fresh painting of the window as it stands.
+QImage Fresh(QWidget& window, const QRect& place) {
+  return window.grab(place).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The pixels in which two pictures differ. The bar's gradient may come out a level apart between
+// a painting of the whole window and one of the bar alone; an empty groove and the fill differ
+// by a hundred levels and more.
+int Differing(const QImage& shown, const QImage& fresh) {
+  if (shown.size() != fresh.size()) return shown.width() * shown.height();
+  const auto apart = [](QRgb a, QRgb b) {
+    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                     std::abs(qBlue(a) - qBlue(b))}) > 8;
+  };
+  int differing = 0;
+  for (int y = 0; y < shown.height(); ++y) {
+    for (int x = 0; x < shown.width(); ++x)
+      differing += apart(shown.pixel(x, y), fresh.pixel(x, y));
+  }
+  return differing;
+}
+
+// At every moment of a run the screen shows the bar, filled to its value, and the line, at most
+// a frame of steps behind: during a run of quick files, during a slow file that follows them,
+// and once the run has ended. The step before each check comes a frame after the last painting,
+// as a step after a frame of work does; the window as it stands after that step is painted
+// afresh at the yield that follows. The check is made as the next file steps the bar: the screen
+// then still shows what it showed while that file was converted, and must show that painting.
+TEST_F(RunButtonsTest, TheScreenShowsEachStepOfTheRunWhole) {
+  MainWindow& window = Window();
+  constexpr int kQuick = 200;
+  for (int i = 0; i < kQuick; ++i) temp_.WriteFile("in/f" + std::to_string(1000 + i), "x");
+  fs::create_directories(temp_ / "out");
+  QImage slow(2400, 2400, QImage::Format_RGB32);
+  slow.fill(QColor(20, 90, 160));
+  ASSERT_TRUE(slow.save(QString::fromStdString((temp_ / "in/z.jpg").string()), "JPG"));
+  ChooseFolders(temp_ / "in", temp_ / "out");
+  window.TabPanel1()->SetValue(1);
+  test::WaitUntil([] { return false; }, 50ms);
+
+  const QRect progress = window.StatusBar()->geometry().united(window.StatusText()->geometry());
+  const QRect place(window.StatusBar()->parentWidget()->mapTo(&window, progress.topLeft()),
+                    progress.size());
+  const QList<int> checked = {50, 100, 150, kQuick + 1};
+  QMap<int, QImage> fresh;
+  QMap<int, int> differing;
+  QObject::connect(window.StatusBar(), &QProgressBar::valueChanged, &window, [&](int value) {
+    if (checked.contains(value + 1)) {
+      QTest::qSleep(1000 / window.screen()->refreshRate() + 2);
+      framework::ResetBackgroundTaskPacing();
+      QTimer::singleShot(0, &window, [&, value] { fresh[value + 1] = Fresh(window, place); });
+    }
+    if (checked.contains(value))
+      differing[value] = Differing(OnScreen(window, place), fresh[value]);
+  });
+  MessageRecorder messages;
+  Click(window.ConvertBatchBtn());
+  ASSERT_EQ(window.StatusText()->text(), "201 of 201 (hit esc to stop)");
+  for (int value : checked) {
+    ASSERT_FALSE(fresh[value].isNull()) << "no yield before the step of file " << value;
+    EXPECT_EQ(differing.value(value, -1), 0) << "at the step of file " << value;
+  }
+  test::WaitUntil([] { return false; }, 50ms);
+  EXPECT_EQ(Differing(OnScreen(window, place), Fresh(window, place)), 0) << "after the run";
+}
+
+// A run stopped within a frame of its last painting shows where it stopped by the time its
+// closing message opens.
+TEST_F(RunButtonsTest, AStoppedRunShowsWhereItStoppedWhenItsMessageOpens) {
+  MainWindow& window = Window();
+  ChooseManyTinyFiles(300);
+  window.TabPanel1()->SetValue(1);
+  test::WaitUntil([] { return false; }, 50ms);
+  const QRect progress = window.StatusBar()->geometry().united(window.StatusText()->geometry());
+  const QRect place(window.StatusBar()->parentWidget()->mapTo(&window, progress.topLeft()),
+                    progress.size());
+  QObject::connect(window.StatusBar(), &QProgressBar::valueChanged, &window, [&](int value) {
+    // Step 99 is painted; step 100 follows within the frame, and Escape is down from then on.
+    if (value == 99) QTest::qSleep(1000 / window.screen()->refreshRate() + 2);
+    if (value == 100) SendEscape(window, QEvent::KeyPress, false);
+  });
+  QString line;
+  int differing = -1;
+  test::AnswerNextModal([&](QWidget& modal) {
+    line = window.StatusText()->text();
+    differing = Differing(OnScreen(window, place), Fresh(window, place));
+    SendEscape(modal, QEvent::KeyRelease, false);
+    test::PressKey(modal, Qt::Key_Escape);
+  });
+  Click(window.ConvertBatchBtn());
+  EXPECT_EQ(line, "100 of 300 (hit esc to stop)");
+  EXPECT_EQ(differing, 0);
 }
 
 // The quit of an event loop outlives it; a run of the application's own loop clears it, so the

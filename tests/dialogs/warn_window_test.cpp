@@ -211,8 +211,10 @@ TEST(WarnWindowTest, MessagesOfOneToTenLinesFitTheirLabel) {
   }
 }
 
-void SendEscape(QWidget& to, QEvent::Type type, bool autoRepeat) {
+// `stamp`: the window system's time of the event in milliseconds, 0 for none.
+void SendEscape(QWidget& to, QEvent::Type type, bool autoRepeat, ulong stamp = 0) {
   QKeyEvent event(type, Qt::Key_Escape, Qt::NoModifier, QString(), autoRepeat);
+  event.setTimestamp(stamp);
   QApplication::sendEvent(to.focusWidget() != nullptr ? to.focusWidget() : &to, &event);
 }
 
@@ -224,9 +226,12 @@ TEST(WarnWindowTest, OnlyAPressThatBeganWhileItWasOpenClosesIt) {
     bool heldBeforeOpening;
     bool autoRepeat;
     bool closes;
+    // Repeats as the X server sends them: a release and a press, both stamped alike.
+    bool stampedPairs = false;
   } rows[] = {
       {"the repeats of a key held since before", true, false, false},
       {"the repeats of a key held since before, marked as such", true, true, false},
+      {"the repeats of a key held since before, stamped pairs", true, false, false, true},
       {"a repeat of a press never seen", false, true, false},
       {"a new press", false, false, true},
   };
@@ -238,9 +243,12 @@ TEST(WarnWindowTest, OnlyAPressThatBeganWhileItWasOpenClosesIt) {
     bool closedByThePress = false;
     bool closedByANewPress = false;
     AnswerNextModal([&](QWidget& modal) {
-      for (int repeat = 0; repeat < 3; ++repeat) {
-        if (row.autoRepeat) SendEscape(modal, QEvent::KeyRelease, true);
-        SendEscape(modal, QEvent::KeyPress, row.autoRepeat);
+      for (ulong repeat = 0; repeat < 3; ++repeat) {
+        const ulong stamp = row.stampedPairs ? 1660 + 40 * repeat : 0;
+        if (row.autoRepeat || row.stampedPairs) {
+          SendEscape(modal, QEvent::KeyRelease, row.autoRepeat, stamp);
+        }
+        SendEscape(modal, QEvent::KeyPress, row.autoRepeat, stamp);
       }
       closedByThePress = !modal.isVisible();
       if (closedByThePress) return;

@@ -5,6 +5,14 @@
 
 namespace orvessa::framework {
 
+// Qt redraws a bar only once its value has moved by about a chunk since it last painted it, and
+// any painting counts, even of a strip that a control lying over the bar had repainted: the
+// status line overlaps the bar, repaints that strip at every step, and the bar was never drawn
+// whole again.
+ProgressBar::ProgressBar(QWidget* parent) : QProgressBar(parent) {
+  connect(this, &QProgressBar::valueChanged, this, qOverload<>(&QWidget::update));
+}
+
 void ProgressBar::paintEvent(QPaintEvent* event) {
   if (minimum() != maximum()) {
     QProgressBar::paintEvent(event);

@@ -2,7 +2,7 @@
 
 #include "framework/scaled_drawing_loops.h"
 
-#if defined(__SSE2__)
+#if defined(ORVESSA_SSE2_RESAMPLE_LOOPS)
 #include <emmintrin.h>
 #endif
 
@@ -21,7 +21,7 @@ constexpr int32_t kWeightOne = 1 << kWeightBits;
 constexpr int32_t kRounding = kWeightOne / 2;
 constexpr int kChannels = 4;
 
-#if defined(__SSE2__) && !defined(ORVESSA_SCALAR_RESAMPLER)
+#if defined(ORVESSA_SSE2_RESAMPLE_LOOPS) && !defined(ORVESSA_SCALAR_RESAMPLER)
 constexpr ResampleLoops kBuiltResampleLoops = ResampleLoops::Sse2;
 #else
 constexpr ResampleLoops kBuiltResampleLoops = ResampleLoops::Scalar;
@@ -180,7 +180,7 @@ void AccumulateTwoRowsScalar(int32_t* __restrict sums, const uint8_t* __restrict
     sums[i] += first[i] * firstWeight + second[i] * secondWeight;
 }
 
-#if defined(__SSE2__)
+#if defined(ORVESSA_SSE2_RESAMPLE_LOOPS)
 // Two source rows at a time: their bytes interleaved, so one multiply-add of 16-bit pairs sums
 // both rows' share of four samples, and the sums are read and written once for the two.
 void AccumulateTwoRowsSse2(int32_t* __restrict sums, const uint8_t* __restrict first,
@@ -213,7 +213,7 @@ void AccumulateTwoRowsSse2(int32_t* __restrict sums, const uint8_t* __restrict f
 void AccumulateTwoRows([[maybe_unused]] ResampleLoops loops, int32_t* sums, const uint8_t* first,
                        const uint8_t* second, int16_t firstWeight, int16_t secondWeight,
                        size_t count) {
-#if defined(__SSE2__)
+#if defined(ORVESSA_SSE2_RESAMPLE_LOOPS)
   if (loops == ResampleLoops::Sse2) {
     AccumulateTwoRowsSse2(sums, first, second, firstWeight, secondWeight, count);
     return;
@@ -251,7 +251,7 @@ void ResampleHorizontallyScalar(uint32_t* __restrict out, const uint8_t* __restr
   }
 }
 
-#if defined(__SSE2__)
+#if defined(ORVESSA_SSE2_RESAMPLE_LOOPS)
 // One new row from a row already resampled vertically (kChannels bytes per source pixel). Two
 // taps at a time, as in AccumulateTwoRowsSse2: both pixels' channels interleaved, one
 // multiply-add sums them for all four channels. Windows are stored with an even count of
@@ -282,7 +282,7 @@ void ResampleHorizontallySse2(uint32_t* __restrict out, const uint8_t* __restric
 
 void ResampleHorizontally([[maybe_unused]] ResampleLoops loops, uint32_t* out, const uint8_t* row,
                           const AxisWeights& axis, int newWidth) {
-#if defined(__SSE2__)
+#if defined(ORVESSA_SSE2_RESAMPLE_LOOPS)
   if (loops == ResampleLoops::Sse2) {
     ResampleHorizontallySse2(out, row, axis, newWidth);
     return;

@@ -10,7 +10,9 @@ namespace orvessa::framework {
 // every build can hold the two to the same pixels.
 enum class ResampleLoops { Scalar, Sse2 };
 
-#if defined(__SSE2__)
+// The SSE2 loops load eight bytes into a vector register at once, which only x86-64 offers.
+#if defined(__SSE2__) && defined(__x86_64__)
+#define ORVESSA_SSE2_RESAMPLE_LOOPS 1
 inline constexpr bool kSse2ResampleLoopsBuilt = true;
 #else
 inline constexpr bool kSse2ResampleLoopsBuilt = false;

@@ -133,10 +133,7 @@ int main(int argc, char** argv) {
     counted = 1;
     stepped = !written.IsNil() && written.Exists() ? 1 : 0;
   } else {
-    const FolderItem source(run->Folders[0]);
-    engine.TargetFolder = FolderItem(run->Folders[1]);
-    engine.p_CountItems(source);
-    engine.p_Convert(source, engine.TargetFolder, true);
+    engine.RunBatch(FolderItem(run->Folders[0]), FolderItem(run->Folders[1]));
     counted = engine.ItemCount;
     stepped = host.Steps;
   }

@@ -106,6 +106,8 @@ class MainWindow : public framework::Window, public engine::EngineHost {
   // The engine's host, on the live controls.
   engine::ConversionSettings CurrentSettings() const override;
   void StepProgress(int itemCount) override;
+  void ResetProgress() override;
+  void StartProgress(int itemCount) override;
   void YieldToEventLoop() override;
   bool EscapeHeld() const override;
   void ShowMessage(const std::string& text) override;

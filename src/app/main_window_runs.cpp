@@ -3,31 +3,28 @@
 #include "dialogs/error_reporter.h"
 #include "dialogs/message_dialog.h"
 #include "dialogs/text_result_window.h"
-#include "framework/background_task.h"
 
 namespace orvessa::app {
 
 void MainWindow::ConvertBatchBtn_Action(QPushButton*) {
   if (ConversionRun::InProgress()) return;
   const ConversionRun run;
-  // Copies: a chooser used during the run's yields changes the window's choice, not this run's.
-  const framework::FolderItem source = SourceFolder;
-  const framework::FolderItem target = TargetFolder;
-  engine_.Protokoll.clear();
-  engine_.CurrentFileName.clear();
-  StatusBar()->setValue(0);
-  engine_.ItemCount = 0;
-  engine_.TargetFolder = target;
-  framework::ResetBackgroundTaskPacing();
-  engine_.p_CountItems(source);
-  StatusBar()->setMaximum(engine_.ItemCount);
-  StatusText()->setText(QString("%1 of %2").arg(StatusBar()->value()).arg(engine_.ItemCount));
-  escapePoll_ = framework::EscapePoll();
-  engine_.p_Convert(source, target, true);
+  engine_.RunBatch(SourceFolder, TargetFolder);
   // A run that was stopped shows where it stopped before its closing message opens.
   progressDisplay_->Show();
   if (QuitRequested()) return;
   p_ShowOutcome();
+}
+
+void MainWindow::ResetProgress() {
+  StatusBar()->setValue(0);
+}
+
+void MainWindow::StartProgress(int itemCount) {
+  StatusBar()->setMaximum(itemCount);
+  StatusText()->setText(QString("%1 of %2").arg(StatusBar()->value()).arg(itemCount));
+  // Made fresh after the count: a press let go during the count ends nothing of the walk.
+  escapePoll_ = framework::EscapePoll();
 }
 
 void MainWindow::ConvertSingleBtn_Action(QPushButton*) {

@@ -33,6 +33,12 @@ class ConversionEngine {
 
   void p_UpdateProtokoll(const std::string& message);
 
+  // A whole batch run short of its closing message, as the batch run button starts it: the log
+  // and the file name emptied, the bar reset, the tree counted, the bar set to the count, and
+  // the tree walked. The folders are copies: a chooser used during the run's yields changes the
+  // window's choice, not this run's.
+  void RunBatch(framework::FolderItem source, framework::FolderItem target);
+
   // Adds the visible files of the tree below the folder to ItemCount.
   void p_CountItems(const framework::FolderItem& folder);
   // Mirrors the tree below the source inside the target (the top folder named with "_conv"

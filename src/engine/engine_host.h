@@ -21,6 +21,11 @@ class EngineHost {
   // frame of the step before it shown.
   virtual void StepProgress(int itemCount) = 0;
 
+  // The batch's progress display as a run begins: before the count, the bar back to 0; after
+  // it, the bar's maximum set to the count and the status line at "<value> of <total>".
+  virtual void ResetProgress() = 0;
+  virtual void StartProgress(int itemCount) = 0;
+
   // The walk's and the count's yield per folder entry: the event loop gets its turn. The window
   // lets a call pass when the loop ran less than a moment ago; the engine relies on no more than
   // that the call returns.

@@ -4,7 +4,14 @@ namespace orvessa::engine {
 
 void HeadlessHost::StepProgress(int itemCount) {
   ++Steps;
-  StatusText = std::to_string(Steps) + " of " + std::to_string(itemCount) + " (hit esc to stop)";
+  ++ProgressValue;
+  StatusText =
+      std::to_string(ProgressValue) + " of " + std::to_string(itemCount) + " (hit esc to stop)";
+}
+
+void HeadlessHost::StartProgress(int itemCount) {
+  ProgressMaximum = itemCount;
+  StatusText = std::to_string(ProgressValue) + " of " + std::to_string(itemCount);
 }
 
 void HeadlessHost::YieldToEventLoop() {

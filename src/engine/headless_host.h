@@ -18,6 +18,8 @@ class HeadlessHost : public EngineHost {
 
   ConversionSettings CurrentSettings() const override { return Settings; }
   void StepProgress(int itemCount) override;
+  void ResetProgress() override { ProgressValue = 0; }
+  void StartProgress(int itemCount) override;
   void YieldToEventLoop() override;
   bool EscapeHeld() const override { return EscapeDown; }
   void ShowMessage(const std::string& text) override;
@@ -30,8 +32,11 @@ class HeadlessHost : public EngineHost {
   std::function<void(HeadlessHost&)> OnYield;
 
   int Yields = 0;
+  // The file steps of every run; the bar's value and maximum of the last run.
   int Steps = 0;
-  // The status line after the last file step.
+  int ProgressValue = 0;
+  int ProgressMaximum = 0;
+  // The status line as the last run start or file step left it.
   std::string StatusText;
   std::vector<std::string> Messages;
   std::vector<std::string> Reports;

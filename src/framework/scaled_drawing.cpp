@@ -1,6 +1,10 @@
 #include "framework/scaled_drawing.h"
 
+#include "framework/scaled_drawing_loops.h"
+
+#if defined(ORVESSA_SSE2_RESAMPLE_LOOPS)
 #include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +20,12 @@ constexpr int kWeightBits = 14;
 constexpr int32_t kWeightOne = 1 << kWeightBits;
 constexpr int32_t kRounding = kWeightOne / 2;
 constexpr int kChannels = 4;
+
+#if defined(ORVESSA_SSE2_RESAMPLE_LOOPS) && !defined(ORVESSA_SCALAR_RESAMPLER)
+constexpr ResampleLoops kBuiltResampleLoops = ResampleLoops::Sse2;
+#else
+constexpr ResampleLoops kBuiltResampleLoops = ResampleLoops::Scalar;
+#endif
 
 // For each new pixel along one axis: the first source pixel it reads and TapCount weights in
 // fixed point that sum to kWeightOne. Every window lies inside the source, so no pass tests
@@ -161,11 +171,21 @@ ORVESSA_VECTORISE void AccumulateRow(int32_t* __restrict sums, const uint8_t* __
   for (size_t i = 0; i < count; ++i) sums[i] += int32_t(int16_t(row[i])) * int32_t(weight);
 }
 
+// The portable arithmetic of AccumulateTwoRowsSse2, from sample `from` on: the vector loop leaves
+// its last samples to it, and builds without SSE2 give it the whole row.
+void AccumulateTwoRowsScalar(int32_t* __restrict sums, const uint8_t* __restrict first,
+                             const uint8_t* __restrict second, int16_t firstWeight,
+                             int16_t secondWeight, size_t from, size_t count) {
+  for (size_t i = from; i < count; ++i)
+    sums[i] += first[i] * firstWeight + second[i] * secondWeight;
+}
+
+#if defined(ORVESSA_SSE2_RESAMPLE_LOOPS)
 // Two source rows at a time: their bytes interleaved, so one multiply-add of 16-bit pairs sums
 // both rows' share of four samples, and the sums are read and written once for the two.
-void AccumulateTwoRows(int32_t* __restrict sums, const uint8_t* __restrict first,
-                       const uint8_t* __restrict second, int16_t firstWeight, int16_t secondWeight,
-                       size_t count) {
+void AccumulateTwoRowsSse2(int32_t* __restrict sums, const uint8_t* __restrict first,
+                           const uint8_t* __restrict second, int16_t firstWeight,
+                           int16_t secondWeight, size_t count) {
   const __m128i weights =
       _mm_set1_epi32(int32_t(uint32_t(uint16_t(secondWeight)) << 16 | uint16_t(firstWeight)));
   const __m128i zero = _mm_setzero_si128();
@@ -186,7 +206,20 @@ void AccumulateTwoRows(int32_t* __restrict sums, const uint8_t* __restrict first
       _mm_storeu_si128(at, _mm_add_epi32(_mm_loadu_si128(at), products[q]));
     }
   }
-  for (; i < count; ++i) sums[i] += first[i] * firstWeight + second[i] * secondWeight;
+  AccumulateTwoRowsScalar(sums, first, second, firstWeight, secondWeight, i, count);
+}
+#endif
+
+void AccumulateTwoRows([[maybe_unused]] ResampleLoops loops, int32_t* sums, const uint8_t* first,
+                       const uint8_t* second, int16_t firstWeight, int16_t secondWeight,
+                       size_t count) {
+#if defined(ORVESSA_SSE2_RESAMPLE_LOOPS)
+  if (loops == ResampleLoops::Sse2) {
+    AccumulateTwoRowsSse2(sums, first, second, firstWeight, secondWeight, count);
+    return;
+  }
+#endif
+  AccumulateTwoRowsScalar(sums, first, second, firstWeight, secondWeight, 0, count);
 }
 
 ORVESSA_VECTORISE void NarrowRow(uint8_t* __restrict row, const int32_t* __restrict sums,
@@ -200,12 +233,31 @@ ORVESSA_VECTORISE void NarrowRow(uint8_t* __restrict row, const int32_t* __restr
   }
 }
 
+// The portable arithmetic of ResampleHorizontallySse2: each channel summed over the window from
+// the same rounding term, shifted down and clamped to a byte as its two saturating packs do.
+void ResampleHorizontallyScalar(uint32_t* __restrict out, const uint8_t* __restrict row,
+                                const AxisWeights& axis, int newWidth) {
+  for (int x = 0; x < newWidth; ++x) {
+    const uint8_t* pixels = row + size_t(axis.First[x]) * kChannels;
+    const int16_t* weights = axis.Of(x);
+    uint8_t bytes[kChannels];
+    for (int c = 0; c < kChannels; ++c) {
+      int32_t sum = kRounding;
+      for (int k = 0; k < axis.Stride; ++k) sum += pixels[k * kChannels + c] * weights[k];
+      bytes[c] = uint8_t(std::clamp(sum >> kWeightBits, 0, 255));
+    }
+    std::memcpy(out + x, bytes, sizeof bytes);
+    out[x] |= 0xff000000u;
+  }
+}
+
+#if defined(ORVESSA_SSE2_RESAMPLE_LOOPS)
 // One new row from a row already resampled vertically (kChannels bytes per source pixel). Two
-// taps at a time, as in AccumulateTwoRows: both pixels' channels interleaved, one multiply-add
-// sums them for all four channels. Windows are stored with an even count of weights, and the
-// row has room for the pixel that an odd window's zero weight reads past its end.
-void ResampleHorizontally(uint32_t* __restrict out, const uint8_t* __restrict row,
-                          const AxisWeights& axis, int newWidth) {
+// taps at a time, as in AccumulateTwoRowsSse2: both pixels' channels interleaved, one
+// multiply-add sums them for all four channels. Windows are stored with an even count of
+// weights, and the row has room for the pixel that an odd window's zero weight reads past its end.
+void ResampleHorizontallySse2(uint32_t* __restrict out, const uint8_t* __restrict row,
+                              const AxisWeights& axis, int newWidth) {
   const __m128i zero = _mm_setzero_si128();
   for (int x = 0; x < newWidth; ++x) {
     const uint8_t* pixels = row + size_t(axis.First[x]) * kChannels;
@@ -226,6 +278,18 @@ void ResampleHorizontally(uint32_t* __restrict out, const uint8_t* __restrict ro
     out[x] = uint32_t(_mm_cvtsi128_si32(bytes)) | 0xff000000u;
   }
 }
+#endif
+
+void ResampleHorizontally([[maybe_unused]] ResampleLoops loops, uint32_t* out, const uint8_t* row,
+                          const AxisWeights& axis, int newWidth) {
+#if defined(ORVESSA_SSE2_RESAMPLE_LOOPS)
+  if (loops == ResampleLoops::Sse2) {
+    ResampleHorizontallySse2(out, row, axis, newWidth);
+    return;
+  }
+#endif
+  ResampleHorizontallyScalar(out, row, axis, newWidth);
+}
 
 // Buffers kept from one picture to the next, so a batch does not allocate per file.
 struct Workspace {
@@ -238,6 +302,10 @@ struct Workspace {
 }  // namespace
 
 void DrawPictureScaled(Picture& destination, const Picture& source) {
+  DrawPictureScaledWith(kBuiltResampleLoops, destination, source);
+}
+
+void DrawPictureScaledWith(ResampleLoops loops, Picture& destination, const Picture& source) {
   if (destination.IsNull() || source.IsNull()) return;
   static_assert(sizeof(uint32_t) == kChannels);
   thread_local Workspace work;
@@ -258,14 +326,14 @@ void DrawPictureScaled(Picture& destination, const Picture& source) {
     };
     int k = 0;
     for (; k + 1 < work.Vertical.TapCount; k += 2) {
-      AccumulateTwoRows(work.Sums.data(), sourceRow(k), sourceRow(k + 1), weights[k],
+      AccumulateTwoRows(loops, work.Sums.data(), sourceRow(k), sourceRow(k + 1), weights[k],
                         weights[k + 1], rowBytes);
     }
     if (k < work.Vertical.TapCount && weights[k] != 0) {
       AccumulateRow(work.Sums.data(), sourceRow(k), weights[k], rowBytes);
     }
     NarrowRow(work.Row.data(), work.Sums.data(), rowBytes);
-    ResampleHorizontally(destination.Row(y), work.Row.data(), work.Horizontal, newWidth);
+    ResampleHorizontally(loops, destination.Row(y), work.Row.data(), work.Horizontal, newWidth);
   }
 }
 

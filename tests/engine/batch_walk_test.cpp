@@ -25,13 +25,10 @@ class BatchWalkTest : public testing::Test {
 
   void Picture(const std::string& relative) { folder.WriteFile(relative, "picture"); }
 
-  // Counts and walks as the batch button does; every source file must come out unchanged.
+  // A batch run as the batch button starts it; every source file must come out unchanged.
   void RunBatch(const fs::path& source, const fs::path& into) {
     const auto before = test::FileContents(source);
-    engine.ItemCount = 0;
-    engine.TargetFolder = FolderItem(into);
-    engine.p_CountItems(FolderItem(source));
-    engine.p_Convert(FolderItem(source), FolderItem(into), true);
+    engine.RunBatch(FolderItem(source), FolderItem(into));
     for (const auto& [name, bytes] : before) {
       EXPECT_EQ(orvessa::test::ReadFileBytes(source / name), bytes) << name;
     }
@@ -130,6 +127,39 @@ TEST_F(BatchWalkTest, SettingsAreReadAnewForEveryFile) {
   engine.p_Convert(FolderItem(source), FolderItem(target), true);
   EXPECT_EQ(orvessa::test::ReadFileBytes(target / "a.b_conv/1.jpg"), "jpeg 100");
   EXPECT_EQ(orvessa::test::ReadFileBytes(target / "a.b_conv/2.jpg"), "jpeg 40");
+}
+
+// What the bar shows at each stage of a run's start: during the count it stands at 0 beside the
+// last run's line, and the start line takes the new count only once the count is done.
+TEST_F(BatchWalkTest, ARunResetsTheBarBeforeTheCountAndShowsTheStartLineAfterIt) {
+  Picture("a.b/1.jpg");
+  Picture("a.b/sub/2.jpg");
+  RunBatch(source, target);
+  ASSERT_EQ(host.StatusText, "2 of 2 (hit esc to stop)");
+  Picture("a.b/3.jpg");
+  engine.Protokoll = "a line of the last run\n";
+  engine.CurrentFileName = "2.";
+  struct Seen {
+    int Value, Maximum;
+    std::string Line;
+  };
+  std::vector<Seen> duringCount;
+  host.OnYield = [&](HeadlessHost& h) {
+    if (duringCount.empty())
+      duringCount.push_back({h.ProgressValue, h.ProgressMaximum, h.StatusText});
+    h.EscapeDown = true;  // the count never polls it; the walk stops before its first entry
+  };
+  RunBatch(source, target);
+  ASSERT_EQ(duringCount.size(), 1u);
+  EXPECT_EQ(duringCount[0].Value, 0);
+  EXPECT_EQ(duringCount[0].Maximum, 2);
+  EXPECT_EQ(duringCount[0].Line, "2 of 2 (hit esc to stop)");
+  EXPECT_EQ(engine.ItemCount, 3);
+  EXPECT_EQ(host.ProgressMaximum, 3);
+  EXPECT_EQ(host.StatusText, "0 of 3");
+  EXPECT_EQ(host.Steps, 2);
+  EXPECT_EQ(engine.Protokoll, "");
+  EXPECT_EQ(engine.CurrentFileName, "");
 }
 
 TEST_F(BatchWalkTest, ASecondRunWritesIntoTheExistingTree) {
@@ -258,17 +288,16 @@ TEST(BatchOutputInsideSourceTest, ARunNeverDescendsIntoItsOwnOutput) {
     folder.WriteFile("a.b/sub/2.jpg", "picture");
     HeadlessHost host;
     host.Settings.FormatMenue = "JPG";
-    ConversionEngine engine(host);
-    engine.TargetFolder = FolderItem(source / c.Target);
+    // An engine of its own for each run, as after a restart: the second finds the first's
+    // output in place before it has ever been told the target.
     for (int run = 0; run < 2; ++run) {
-      engine.ItemCount = 0;
-      engine.p_CountItems(FolderItem(source));
-      engine.p_Convert(FolderItem(source), engine.TargetFolder, true);
+      ConversionEngine engine(host);
+      engine.RunBatch(FolderItem(source), FolderItem(source / c.Target));
       EXPECT_EQ(engine.ItemCount, 2);
+      EXPECT_TRUE(engine.Protokoll.empty());
     }
     EXPECT_EQ(host.Steps, 4);
     EXPECT_EQ(test::TreeEntries(source), c.Tree);
-    EXPECT_TRUE(engine.Protokoll.empty());
   }
 }
 

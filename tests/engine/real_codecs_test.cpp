@@ -46,9 +46,7 @@ TEST_F(RealCodecsTest, ABatchResizesTurnsAndGreysRealPicturesIntoTiff) {
   host.Settings.RotateWHCB = true;
   host.Settings.DiscardColorCB = true;
   ConversionEngine engine(host);
-  engine.TargetFolder = FolderItem(folder.Path());
-  engine.p_CountItems(FolderItem(source));
-  engine.p_Convert(FolderItem(source), engine.TargetFolder, true);
+  engine.RunBatch(FolderItem(source), FolderItem(folder.Path()));
 
   EXPECT_EQ(engine.ItemCount, 3);
   EXPECT_EQ(host.StatusText, "2 of 3 (hit esc to stop)");

@@ -69,8 +69,8 @@ class Window : public QWidget {
   // no control of that name and kind.
   template <class T>
   T* Control(const char* name) const {
-    // A batch reads its settings from the controls with every file: the search through all
-    // the window's objects is made once per name, while the control found lives on under it.
+    // A batch steps the progress bar and its status line with every file: the search through
+    // all the window's objects is made once per name, while the control found lives on under it.
     const auto known = found_.find(std::string_view(name));
     if (known != found_.end()) {
       auto* control = qobject_cast<T*>(known->second.data());

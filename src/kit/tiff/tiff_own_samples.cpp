@@ -102,10 +102,11 @@ LevelFunction LevelFor(const SampleLayout& layout) {
   return nullptr;
 }
 
-// libtiff converts CMYK itself only of 8 bits without extra samples.
+// libtiff converts CMYK itself only of 8 bits, and with extra samples only in one plane.
 bool IsOwnCmyk(const SampleLayout& layout) {
+  const bool separateExtras = layout.separatePlanes && layout.samples > 4;
   return layout.colours == 4 && layout.format == SAMPLEFORMAT_UINT &&
-         ((layout.bits > 8 && layout.bits <= 16) || (layout.bits == 8 && layout.samples > 4));
+         ((layout.bits > 8 && layout.bits <= 16) || (layout.bits == 8 && separateExtras));
 }
 
 size_t BytesOf(size_t samples, uint16_t bits) {

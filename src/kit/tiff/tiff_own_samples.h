@@ -9,7 +9,7 @@ namespace orvessa::kit {
 
 // True for the samples that libtiff's RGBA conversion does not take: grey or RGB of 32-bit
 // floating point, 32-bit integers, signed 16-bit integers or 9 to 15 bits; CMYK of 9 to 16 bits,
-// or of 8 bits with extra samples.
+// or of 8 bits with extra samples in planes of their own.
 bool NeedsOwnSampleDecoding(TIFF* tif);
 
 // The current directory's picture from such samples, as stored (not yet upright). Floating-

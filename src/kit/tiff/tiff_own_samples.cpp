@@ -195,7 +195,7 @@ framework::Picture DecodeOwnSamples(TIFF* tif, framework::CodecDiagnostics* diag
   framework::Picture picture(static_cast<int>(layout.width), static_cast<int>(layout.height));
   if (picture.IsNull()) return {};
   const uint16_t bits = layout.bits;
-  const uint32_t largest = (1u << bits) - 1;
+  const auto largest = static_cast<uint32_t>((uint64_t{1} << bits) - 1);
   // What the black plane leaves white of each pixel, until the inks' planes come.
   std::vector<uint16_t> whites(cmyk && layout.separatePlanes ? size_t{layout.width} * layout.height
                                                              : 0);

@@ -41,13 +41,7 @@ struct KnownMisreading {
   const char* reason;
 };
 
-constexpr const char* kDeepTiff = "refused although libtiff decodes it";
-
-const KnownMisreading kKnownMisreadings[] = {
-    {"imagemagick", "tiff", "cmyk16", {1, 2, 3, 5, 7, 63, 317}, kDeepTiff},
-    {"graphicsmagick", "tiff", "cmyk16", {1, 2, 3, 5, 7, 63, 317}, kDeepTiff},
-    {"graphicsmagick", "tiff", "rgb12", {1, 2, 3, 5, 7, 63, 317}, kDeepTiff},
-};
+const std::vector<KnownMisreading> kKnownMisreadings = {};
 
 const KnownMisreading* FindKnownMisreading(const Group& group, const std::string& variant,
                                            int width) {

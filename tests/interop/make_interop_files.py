@@ -289,6 +289,8 @@ def im_like(tool, fmt):
             # CMYK as ImageMagick turns it into RGB: GraphicsMagick's PNM of it is the inks as they are.
             v("cmyk", "rgb", t + "-colorspace CMYK -compress LZW TIFF:{out}", "magick"),
             v("cmyk16", "rgb16", t + "-colorspace CMYK -compress None TIFF:{out}", "magick"),
+            v("cmyk-alpha8", "rgb", with_alpha + "-depth 8 -colorspace CMYK -compress LZW TIFF:{out}", "magick"),
+            v("cmyk-alpha16", "rgb16", with_alpha + "-depth 16 -colorspace CMYK -compress None TIFF:{out}", "magick"),
             v("orientation-5", "rgb", t + "-orient LeftTop -compress None TIFF:{out}", "decode"),
             v("orientation-6", "rgb", t + "-orient RightTop -compress None TIFF:{out}", "decode"),
             v("orientation-3", "rgb", t + "-orient BottomRight -compress None TIFF:{out}", "decode"),
@@ -296,6 +298,8 @@ def im_like(tool, fmt):
         if gm:
             rows += [
                 v("rgb12", "rgb16", t + "-define tiff:bits-per-sample=12 -compress None TIFF:{out}", "decode"),
+                # ImageMagick writes CMYK in one plane whatever it is asked.
+                v("cmyk-alpha16-planar", "rgb16", with_alpha + "-depth 16 -colorspace CMYK -interlace Plane -compress Zip TIFF:{out}", "magick"),
                 v("rgb-float", "rgb", t + "-define tiff:sample-format=ieeefp -define tiff:bits-per-sample=32 -compress None TIFF:{out}"),
             ]
         else:
@@ -636,6 +640,7 @@ def libtiff(fmt):
     p = "ppm2tiff "
     cp = "ppm2tiff -c none {src} t_{out} && tiffcp "
     tail = " t_{out} {out}"
+    cmyk_alpha = "convert {src} {alpha} -alpha off -compose CopyOpacity -composite -colorspace CMYK "
     return [
         v("ppm2tiff-packbits", "rgb", p + "{src} {out}"),
         v("ppm2tiff-lzw-predictor", "rgb", p + "-c lzw:2 {src} {out}"),
@@ -663,6 +668,9 @@ def libtiff(fmt):
         v("tiffcp-bilevel-g3-2d-fill", "bilevel", cp + "-c g3:2d:fill" + tail),
         v("tiffcp-bilevel-g4-lsb2msb", "bilevel", cp + "-c g4 -f lsb2msb" + tail),
         v("tiffcp-bilevel-lsb2msb", "bilevel", cp + "-f lsb2msb" + tail),
+        # libtiff's tools write no CMYK of their own: ImageMagick's, its planes separated by tiffcp
+        # (which separates 8-bit samples only).
+        v("tiffcp-cmyk-alpha-planar", "rgb", cmyk_alpha + "TIFF:t_{out} && tiffcp -p separate -c zip" + tail, "magick"),
         # libtiff has no decoder to PNM: ImageMagick says what these store.
         v("tiff2bw", "rgb", "ppm2tiff -c none {src} t_{out} && tiff2bw t_{out} {out}", "magick"),
         v("tiffmedian", "rgb", "ppm2tiff -c none {src} t_{out} && tiffmedian t_{out} {out}", "magick"),

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include <cstdio>
 #include <functional>
 #include <ostream>
 #include <span>
@@ -16,7 +15,7 @@
 #include "kit/png/png_reader.h"
 #include "kit/tiff/tiff_reader.h"
 #include "support/kit/tiff_test_file.h"
-#include "support/peak_memory.h"
+#include "support/read_cost.h"
 #include "support/temp_folder.h"
 #include "support/test_paths.h"
 #include "support/test_pictures.h"
@@ -114,23 +113,11 @@ void PrintTo(const ReaderCase& reader, std::ostream* out) {
 
 class ReaderTableTest : public ::testing::TestWithParam<ReaderCase> {};
 
-// Each read runs in a fresh start of the test program (the threadsafe style), where the peak
-// memory has not yet been raised by anything else: exits 0 when the file was refused and the
-// peak rose by less than the limit.
+// Each read runs in a fresh start of the test program: it must be refused, and the peak memory
+// rise by less than 50 MB.
 [[noreturn]] void ReadAndExitWithThePeak(const ReaderCase& reader, const std::string& bytes) {
-  const int64_t before = test::PeakResidentBytes();
-  const bool refused = reader.read(Span(bytes)).IsNull();
-  const int64_t rise = test::PeakResidentBytes() - before;
-  std::fprintf(stderr, "%s: %s, peak memory rose by %lld KB\n", reader.name,
-               refused ? "refused" : "read", static_cast<long long>(rise >> 10));
-#if defined(__SANITIZE_ADDRESS__)
-  // The sanitizer keeps shadow memory for every block, touched or not: a reservation the
-  // plain build never faults in shows up here as resident, so only the refusal is checked.
-  std::_Exit(refused ? 0 : 1);
-#else
-  constexpr int64_t kLimit = int64_t{50} << 20;
-  std::_Exit(refused && rise < kLimit ? 0 : 1);
-#endif
+  test::ReadAndExitWithTheCost(reader.name, [&] { return reader.read(Span(bytes)).IsNull(); },
+                               {.peakRise = int64_t{50} << 20});
 }
 
 TEST_P(ReaderTableTest, ASmallHeaderAskingForHugeWorkIsRefusedWithoutTakingTheMemory) {
@@ -138,7 +125,7 @@ TEST_P(ReaderTableTest, ASmallHeaderAskingForHugeWorkIsRefusedWithoutTakingTheMe
   const std::string bytes = reader.hugeHeader();
   ASSERT_LT(bytes.size(), 8000u);
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(ReadAndExitWithThePeak(reader, bytes), ::testing::ExitedWithCode(0), "refused");
+  EXPECT_EXIT(ReadAndExitWithThePeak(reader, bytes), ::testing::ExitedWithCode(0), "as expected");
 }
 
 TEST_P(ReaderTableTest, AFileCutAtEveryLengthGivesNothingOrTheWholePicture) {
@@ -160,7 +147,8 @@ TEST(PictReaderRegressionTest, ADamagedPixmapIsRefusedBeforeItsFrameIsAllocated)
   const std::string bytes = test::ReadFileBytes(
       test::TestData("crashers/pict/damaged_row_after_a_painted_one_in_a_huge_frame.pct"));
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(ReadAndExitWithThePeak(kReaders[4], bytes), ::testing::ExitedWithCode(0), "refused");
+  EXPECT_EXIT(ReadAndExitWithThePeak(kReaders[4], bytes), ::testing::ExitedWithCode(0),
+              "as expected");
 }
 
 INSTANTIATE_TEST_SUITE_P(FiveReaders, ReaderTableTest, ::testing::ValuesIn(kReaders),

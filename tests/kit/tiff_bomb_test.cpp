@@ -3,7 +3,6 @@
 // read in a fresh start of the test program, where its peak memory and processor time are its own.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <ostream>
@@ -13,7 +12,7 @@
 #include "framework/picture.h"
 #include "kit/tiff/tiff_reader.h"
 #include "support/kit/tiff_test_file.h"
-#include "support/peak_memory.h"
+#include "support/read_cost.h"
 
 namespace orvessa::kit {
 namespace {
@@ -153,28 +152,18 @@ const BombCase kBombs[] = {
     {"4,096 samples per pixel", ThousandsOfSamplesPerPixel, nullptr},
 };
 
-// Exits 0 when the file is refused or read as expected, its processor time stays under 5
-// seconds and its peak memory rises by less than 200 MB.
+// Each bomb must be refused or read as expected, within 5 seconds of processor time and a rise
+// of the peak memory by less than 200 MB.
 [[noreturn]] void ReadAndExitWithTheCost(const BombCase& bomb) {
   const std::string bytes = bomb.bytes();
-  const int64_t peakBefore = test::PeakResidentBytes();
-  const double cpuBefore = test::ProcessorSeconds();
-  const Picture picture =
-      ReadTiff({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, false);
-  const double cpu = test::ProcessorSeconds() - cpuBefore;
-  const int64_t rise = test::PeakResidentBytes() - peakBefore;
-  const bool asExpected = bomb.expected ? bomb.expected(picture) : picture.IsNull();
-  std::fprintf(stderr,
-               "%s (%zu bytes): %s, %.2f s of processor time, peak memory rose by %lld MB\n",
-               bomb.name, bytes.size(), asExpected ? "as expected" : "unexpectedly read or refused",
-               cpu, static_cast<long long>(rise >> 20));
-#if defined(__SANITIZE_ADDRESS__)
-  // The sanitizer keeps shadow memory for every block, touched or not, so only the time counts.
-  constexpr int64_t kMemoryLimit = INT64_MAX;
-#else
-  constexpr int64_t kMemoryLimit = int64_t{200} << 20;
-#endif
-  std::_Exit(asExpected && cpu < 5.0 && rise < kMemoryLimit ? 0 : 1);
+  test::ReadAndExitWithTheCost(
+      bomb.name + (" (" + std::to_string(bytes.size()) + " bytes)"),
+      [&] {
+        const Picture picture =
+            ReadTiff({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, false);
+        return bomb.expected ? bomb.expected(picture) : picture.IsNull();
+      },
+      {.peakRise = int64_t{200} << 20, .processorSeconds = 5.0});
 }
 
 class TiffBombTest : public ::testing::TestWithParam<BombCase> {};

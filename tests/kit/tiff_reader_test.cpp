@@ -352,8 +352,11 @@ std::vector<uint8_t> StoredSamples(std::initializer_list<T> values) {
   return bytes;
 }
 
-TEST(TiffReaderTest, FloatingPointAndWideIntegerSamplesMapToEightBits) {
+TEST(TiffReaderTest, SamplesLibtiffDoesNotConvertMapToEightBits) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
+  // The inks of every CMYK case: none, magenta and yellow, black, and a mix.
+  const std::vector<uint32_t> kInksAsColour = {Rgb(255, 255, 255), Rgb(255, 0, 0), Rgb(0, 0, 0),
+                                               Rgb(38, 171, 108)};
   struct WideCase {
     const char* name;
     uint16_t sampleFormat;
@@ -430,6 +433,60 @@ TEST(TiffReaderTest, FloatingPointAndWideIntegerSamplesMapToEightBits) {
        StoredSamples<int32_t>({INT32_MIN, 0, INT32_MAX, 0, 0, 0, INT32_MAX, INT32_MAX, INT32_MAX,
                                INT32_MIN, INT32_MIN, INT32_MIN}),
        {Rgb(0, 128, 255), Rgb(128, 128, 128), Rgb(255, 255, 255), Rgb(0, 0, 0)}},
+      {"12-bit RGB, packed across bytes",
+       SAMPLEFORMAT_UINT,
+       12,
+       PHOTOMETRIC_RGB,
+       3,
+       PLANARCONFIG_CONTIG,
+       0,
+       {0xff, 0xf0, 0x00, 0x00, 0x00, 0x00, 0xff, 0xf0, 0x00, 0x80, 0x04, 0x00, 0x00, 0x11, 0x23,
+        0xab, 0xc7, 0xff},
+       {Rgb(255, 0, 0), Rgb(0, 255, 0), Rgb(128, 64, 0), Rgb(18, 171, 127)}},
+      // libtiff's own conversion, which deeper inks must agree with: it truncates.
+      {"8-bit CMYK",
+       SAMPLEFORMAT_UINT,
+       8,
+       PHOTOMETRIC_SEPARATED,
+       4,
+       PLANARCONFIG_CONTIG,
+       0,
+       {0, 0, 0, 0, 0, 255, 255, 0, 0, 0, 0, 255, 200, 10, 99, 77},
+       kInksAsColour},
+      {"16-bit CMYK of 8-bit inks reads as those inks at 8 bits", SAMPLEFORMAT_UINT, 16,
+       PHOTOMETRIC_SEPARATED, 4, PLANARCONFIG_CONTIG, 0,
+       StoredSamples<uint16_t>({0, 0, 0, 0, 0, 65535, 65535, 0, 0, 0, 0, 65535, 200 * 257, 10 * 257,
+                                99 * 257, 77 * 257}),
+       kInksAsColour},
+      {"8-bit CMYK with alpha, the alpha dropped",
+       SAMPLEFORMAT_UINT,
+       8,
+       PHOTOMETRIC_SEPARATED,
+       5,
+       PLANARCONFIG_CONTIG,
+       0,
+       {0, 0, 0, 0, 0, 0, 255, 255, 0, 128, 0, 0, 0, 255, 255, 200, 10, 99, 77, 7},
+       kInksAsColour},
+      {"8-bit CMYK with alpha in separate planes",
+       SAMPLEFORMAT_UINT,
+       8,
+       PHOTOMETRIC_SEPARATED,
+       5,
+       PLANARCONFIG_SEPARATE,
+       0,
+       {0, 0, 0, 200, 0, 255, 0, 10, 0, 255, 0, 99, 0, 0, 255, 77, 0, 128, 255, 7},
+       kInksAsColour},
+      // The mix's inks lie between 8-bit levels: taken at their full depth, not rounded first.
+      {"16-bit CMYK with alpha in separate planes and tiles",
+       SAMPLEFORMAT_UINT,
+       16,
+       PHOTOMETRIC_SEPARATED,
+       5,
+       PLANARCONFIG_SEPARATE,
+       16,
+       StoredSamples<uint16_t>({0, 0,     0, 51400, 0,     65535, 0, 2570,  0,     65535,
+                                0, 25443, 0, 0,     65535, 19689, 0, 32768, 65535, 1}),
+       {Rgb(255, 255, 255), Rgb(255, 0, 0), Rgb(0, 0, 0), Rgb(38, 171, 109)}},
   };
   orvessa::test::TempFolder temp;
   for (const WideCase& c : cases) {
@@ -441,7 +498,10 @@ TEST(TiffReaderTest, FloatingPointAndWideIntegerSamplesMapToEightBits) {
     layout.samplesPerPixel = c.samplesPerPixel;
     layout.planarConfig = c.planarConfig;
     layout.tileSide = c.tileSide;
-    if (c.samplesPerPixel == 2) layout.extraSamples = {EXTRASAMPLE_UNASSALPHA};
+    const uint16_t colours = c.photometric == PHOTOMETRIC_RGB         ? 3
+                             : c.photometric == PHOTOMETRIC_SEPARATED ? 4
+                                                                      : 1;
+    layout.extraSamples.assign(c.samplesPerPixel - colours, EXTRASAMPLE_UNASSALPHA);
     const auto path = temp / "wide.tif";
     ASSERT_TRUE(WriteTestTiff(path, layout, c.samples)) << c.name;
     Picture expected(4, 1);

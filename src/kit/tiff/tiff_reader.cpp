@@ -12,8 +12,8 @@
 #include "framework/picture_limits.h"
 #include "kit/tiff/tiff_diagnostics.h"
 #include "kit/tiff/tiff_handle.h"
+#include "kit/tiff/tiff_own_samples.h"
 #include "kit/tiff/tiff_strile_check.h"
-#include "kit/tiff/tiff_wide_samples.h"
 
 namespace orvessa::kit {
 
@@ -118,10 +118,10 @@ Picture DecodeCurrentPage(TIFF* tif, uint64_t fileSize, framework::CodecDiagnost
     return {};
   }
   if (!StrilesCanHoldThePicture(tif, fileSize, diagnostics)) return {};
-  if (HasWideSamples(tif)) {
+  if (NeedsOwnSampleDecoding(tif)) {
     uint16_t orientation = ORIENTATION_TOPLEFT;
     TIFFGetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &orientation);
-    const Picture stored = DecodeWideSamples(tif, diagnostics);
+    const Picture stored = DecodeOwnSamples(tif, diagnostics);
     return stored.IsNull() ? stored : framework::ApplyOrientation(stored, orientation);
   }
   char message[1024];

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -30,29 +29,6 @@ struct Group {
   const char* writer;
   const char* format;
 };
-
-// Files we still read differently from their writer, each with the widths it happens at. Every
-// one must still fail: the test says when one reads right, and its entry goes.
-struct KnownMisreading {
-  const char* writer;
-  const char* format;
-  const char* variant;
-  std::set<int> widths;
-  const char* reason;
-};
-
-const std::vector<KnownMisreading> kKnownMisreadings = {};
-
-const KnownMisreading* FindKnownMisreading(const Group& group, const std::string& variant,
-                                           int width) {
-  for (const auto& known : kKnownMisreadings) {
-    if (group.writer == std::string(known.writer) && group.format == std::string(known.format) &&
-        variant == known.variant && known.widths.contains(width)) {
-      return &known;
-    }
-  }
-  return nullptr;
-}
 
 // One picture of the manifest: what made it and what it must look like.
 struct Row {
@@ -109,11 +85,6 @@ double Psnr(const Picture& a, const Picture& b) {
   return ::testing::AssertionFailure() << "PSNR " << psnr << " dB, under 30";
 }
 
-int WidthOf(const std::string& file) {
-  const auto size = file.rfind('_');
-  return std::stoi(file.substr(size + 1));
-}
-
 void PrintTo(const Group& group, std::ostream* out) {
   *out << group.writer << " " << group.format;
 }
@@ -148,14 +119,8 @@ TEST_P(InteropTest, EveryVariantReadsAsItsWriterMeant) {
     const Picture expected = orvessa::test::ReadPnmFile(folder / row.reference);
     ASSERT_FALSE(expected.IsNull()) << "no reference " << row.reference;
     const auto result = ReadsAsMeant(expected, read, row.tolerance);
-    const std::string made = "\n  made by: " + row.command;
-    if (const auto* known = FindKnownMisreading(group, row.variant, WidthOf(row.file))) {
-      if (result) {
-        ADD_FAILURE() << row.file << " now reads as its writer meant (" << known->reason
-                      << "): remove its entry from kKnownMisreadings" << made;
-      }
-    } else if (!result) {
-      ADD_FAILURE() << row.file << ": " << result.message() << made;
+    if (!result) {
+      ADD_FAILURE() << row.file << ": " << result.message() << "\n  made by: " << row.command;
     }
   }
 }

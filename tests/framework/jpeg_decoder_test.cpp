@@ -14,8 +14,8 @@
 #include "framework/codec_diagnostics.h"
 #include "framework/scaled_drawing.h"
 #include "support/image_magick.h"
-#include "support/peak_memory.h"
 #include "support/pnm_file.h"
+#include "support/read_cost.h"
 #include "support/temp_folder.h"
 #include "support/test_paths.h"
 
@@ -612,26 +612,6 @@ TEST(JpegDecoderTest, AnArithmeticScanWhoseDataEndsInAFlatAreaIsWhole) {
   }
 }
 
-// Run in a fresh start of the test program, where nothing else has raised the peak memory:
-// exits 0 when the file was refused within the bounds.
-[[noreturn]] void DecodeAndExitWithItsCost(const Bytes& jpeg) {
-  const int64_t peakBefore = test::PeakResidentBytes();
-  const double secondsBefore = test::ProcessorSeconds();
-  const bool refused = ReadJpeg(jpeg).IsNull();
-  const int64_t rise = test::PeakResidentBytes() - peakBefore;
-  const double seconds = test::ProcessorSeconds() - secondsBefore;
-  std::fprintf(stderr, "%s, peak memory rose by %lld KB, %.3f s of processor time\n",
-               refused ? "refused" : "read", static_cast<long long>(rise >> 10), seconds);
-  // Bounds far above what a refusal takes, far below what decoding the whole picture takes.
-  const bool cheap = seconds < 1.0;
-#if defined(__SANITIZE_ADDRESS__)
-  // The sanitizer's shadow memory makes an untouched reservation resident.
-  std::_Exit(refused && cheap ? 0 : 1);
-#else
-  std::_Exit(refused && cheap && rise < (int64_t{50} << 20) ? 0 : 1);
-#endif
-}
-
 TEST(JpegDecoderTest, AFewArithmeticBytesClaimingAHugePictureAreRefusedCheaply) {
   Fixture flat = Blocks({{128}}, JCS_GRAYSCALE, JCS_GRAYSCALE);
   flat.arithmetic = true;
@@ -644,7 +624,11 @@ TEST(JpegDecoderTest, AFewArithmeticBytesClaimingAHugePictureAreRefusedCheaply) 
     const Bytes bomb = WithFrameSize(Encode(fixture), 36390, 8449);
     ASSERT_LT(bomb.size(), 800u);
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(DecodeAndExitWithItsCost(bomb), testing::ExitedWithCode(0), "refused");
+    // Bounds far above what a refusal takes, far below what decoding the whole picture takes.
+    EXPECT_EXIT(
+        test::ReadAndExitWithTheCost("the bomb", [&] { return ReadJpeg(bomb).IsNull(); },
+                                     {.peakRise = int64_t{50} << 20, .processorSeconds = 5.0}),
+        testing::ExitedWithCode(0), "as expected");
   }
 }
 

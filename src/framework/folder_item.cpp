@@ -75,12 +75,6 @@ bool FolderItem::IsWriteable() const {
   return ::access(path_.c_str(), W_OK) == 0;
 }
 
-bool FolderItem::IsSymbolicLink() const {
-  RequireNotNil();
-  std::error_code ec;
-  return fs::is_symlink(path_, ec);
-}
-
 std::optional<FileIdentity> FolderItem::Identity() const {
   RequireNotNil();
   struct stat status {};

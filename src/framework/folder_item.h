@@ -43,7 +43,6 @@ class FolderItem {
   bool Directory() const;
   bool Visible() const;
   bool IsWriteable() const;
-  bool IsSymbolicLink() const;
   // What the item is, links followed; nothing when it does not exist or cannot be looked at.
   std::optional<FileIdentity> Identity() const;
 
